@@ -22,6 +22,7 @@
 #include "kernel/rutas_presupuesto.h"
 #include "kernel/textos.h"
 #include "kernel/transaccion.h"
+#include "platform/carpetas.h"
 #include "platform/cp1252.h"
 
 namespace velmara {
@@ -58,7 +59,10 @@ class ArchivoAlmacen {
     // The records read here are written back at the end: no other user's posting may
     // fall between (their saves wait, or this import is refused).
     if (!grabacion_.Tomar()) {
-      *error = grabacion_.Mensaje();
+      // Told of the store's file: the lock's own file is no file of the user's.
+      *error = grabacion_.Resultado() == BloqueoGrabacion::Estado::Ocupado
+                   ? grabacion_.Mensaje()
+                   : QStringLiteral("No fue posible grabar el archivo:\n%1\n%2").arg(ruta_, grabacion_.Motivo());
       return false;
     }
     original_.clear();
@@ -176,8 +180,12 @@ bool LeerOrigen(const char* extension, int largo, std::vector<std::string>* regi
   return true;
 }
 
-// In replace mode the target files go to the trash first; a refusal was shown by the trash.
-bool VaciarDestinos(std::initializer_list<QString> rutas) {
+// In replace mode the target files go to the trash first; a refusal was shown by the trash
+// (*error empty). A target this user may not read or write, another user's, is refused
+// first in every mode, before any target goes: *error names it and its owner.
+bool VaciarDestinos(std::initializer_list<QString> rutas, QString* error) {
+  for (const QString& r : rutas)
+    if (*error = NegativaReemplazo(ResolverNombre(r)); !error->isEmpty()) return false;
   if (Importacion().ModoImportacion != 2) return true;
   for (const QString& r : rutas)
     if (!EnviarAPapelera(ResolverNombre(r))) return false;
@@ -255,7 +263,7 @@ ResultadoImportacion ImportarRecursosPresupuesto() {
   std::vector<std::string> recursos;
   QString error;
   if (!LeerOrigen("REC", R::Largo, &recursos, &error)) return Fallo(error);
-  if (!VaciarDestinos({RutasAlmacen().RutaInsumos})) return Fallo({});
+  if (!VaciarDestinos({RutasAlmacen().RutaInsumos}, &error)) return Fallo(error);
   ArchivoAlmacen isu(RutasAlmacen().RutaInsumos, RegInsumo::Largo, &IndicesAlmacen().IndiceInsumos);
   if (!isu.Cargar(&error)) return Fallo(error);
   const CampoRegistro descripcion = CI(RegInsumo::Descripcion), unidad = CI(RegInsumo::Unidad),
@@ -338,7 +346,7 @@ ResultadoImportacion ImportarAnalisisPresupuesto() {
   std::vector<std::string> analisis;
   QString error;
   if (!LeerOrigen("APU", A::Largo, &analisis, &error)) return Fallo(error);
-  if (!VaciarDestinos({RutasAlmacen().RutaInsumos})) return Fallo({});
+  if (!VaciarDestinos({RutasAlmacen().RutaInsumos}, &error)) return Fallo(error);
   ArchivoAlmacen isu(RutasAlmacen().RutaInsumos, RegInsumo::Largo, &IndicesAlmacen().IndiceInsumos);
   if (!isu.Cargar(&error)) return Fallo(error);
   const CampoRegistro descripcion = CI(RegInsumo::Descripcion), vinculo = CI(RegInsumo::Vinculo);
@@ -379,7 +387,7 @@ ResultadoImportacion ImportarItemsPresupuesto() {
   std::vector<std::string> items;
   QString error;
   if (!LeerOrigen("ITM", A::Largo, &items, &error)) return Fallo(error);
-  if (!VaciarDestinos({RutasAlmacen().RutaCentros, RutasAlmacen().RutaCuentasSalida})) return Fallo({});
+  if (!VaciarDestinos({RutasAlmacen().RutaCentros, RutasAlmacen().RutaCuentasSalida}, &error)) return Fallo(error);
   ArchivoAlmacen cen(RutasAlmacen().RutaCentros, RegCentro::Largo, &IndicesAlmacen().IndiceCentros);
   ArchivoAlmacen cs(RutasAlmacen().RutaCuentasSalida, RegCuentaSalida::Largo, &IndicesAlmacen().IndiceCuentasSalida);
   if (!cen.Cargar(&error) || !cs.Cargar(&error)) return Fallo(error);

@@ -1,5 +1,6 @@
 #include "budget/presupuesto_real.h"
 
+#include <cerrno>
 #include <unordered_set>
 
 #include "budget/analisis_reales.h"
@@ -13,6 +14,7 @@
 #include "kernel/registros.h"
 #include "kernel/rutas.h"
 #include "kernel/transaccion.h"
+#include "platform/carpetas.h"
 #include "platform/cp1252.h"
 
 namespace velmara {
@@ -21,6 +23,14 @@ namespace {
 
 using A = RegAnalisisReal;
 using R = RegAnalisisBasico;
+
+// A failed write of the new budget, in the box of a failed write of a budget's main file:
+// the file that failed (never the save's own work files) and its owner, when it is another
+// user's; another user's save in progress as the transaction tells it.
+QString TextoFalloTransaccion(const ResultadoTransaccion& t) {
+  if (t.Ocupado || t.Codigo == 0) return t.Mensaje();
+  return TextoFalloGrabarPresupuesto(t.SinPermiso ? RutaConDueno(t.Archivo) : t.Archivo, t.Codigo);
+}
 
 }  // namespace
 
@@ -33,11 +43,7 @@ ResultadoPresupuestoReal EscribirPresupuestoReal(const QString& base) {
       !LeerArchivoComparativo(ra.RutaInsumos, &isu, &r.error) || !LeerArchivoComparativo(ra.RutaCentros, &cen, &r.error))
     return r;
   const TablaCodigos insumos(std::move(isu), RegInsumo::Largo), centros(std::move(cen), RegCentro::Largo);
-  const QString lmo = base + QStringLiteral(".LMO");
-  if (ExisteArchivo(lmo) && !BorrarArchivo(lmo)) {
-    r.error = QStringLiteral("No fue posible borrar el archivo:\n%1").arg(lmo);
-    return r;
-  }
+  if (r.error = NegativaPresupuestoReal(base); !r.error.isEmpty()) return r;
 
   // The main file from the held values with the store's names; the linked budget's values
   // are given back afterwards.
@@ -89,7 +95,7 @@ ResultadoPresupuestoReal EscribirPresupuestoReal(const QString& base) {
   const QString rutaRec = base + QStringLiteral(".REC");
   if (!tx.Reemplazar(ResolverNombre(base + QStringLiteral(".ZLT")), std::move(zlt)) || !tx.Reemplazar(rutaRec, std::move(rec))) {
     tx.Descartar();
-    r.error = tx.Resultado().Mensaje();
+    r.error = TextoFalloTransaccion(tx.Resultado());
     return r;
   }
 
@@ -134,9 +140,22 @@ ResultadoPresupuestoReal EscribirPresupuestoReal(const QString& base) {
   const QString rutaItm = base + QStringLiteral(".ITM");
   if (!tx.Reemplazar(rutaItm, std::move(itm)) || !tx.Confirmar()) {
     tx.Descartar();
-    r.error = tx.Resultado().Mensaje();
+    r.error = TextoFalloTransaccion(tx.Resultado());
+    return r;
   }
+  // The old budget's companion goes once the new budget stands: a generation that failed
+  // has touched nothing.
+  const QString lmo = ResolverNombre(base + QStringLiteral(".LMO"));
+  if (ExisteArchivo(lmo) && !BorrarArchivo(lmo)) r.error = QStringLiteral("No fue posible borrar el archivo:\n%1").arg(lmo);
   return r;
+}
+
+QString NegativaPresupuestoReal(const QString& base) {
+  for (const char* e : {".ZLT", ".REC", ".ITM", ".LMO"}) {
+    const QString ruta = ResolverNombre(base + QLatin1String(e));
+    if (!NegativaReemplazo(ruta).isEmpty()) return TextoFalloGrabarPresupuesto(RutaConDueno(ruta), EACCES);
+  }
+  return {};
 }
 
 }  // namespace velmara

@@ -13,9 +13,15 @@ struct ResultadoPresupuestoReal {
 };
 
 // Writes the budget whose base path (no extension) is given, from RutaTrabajoApusReales
-// read in the order it stands (the listing left it sorted): its .LMO deleted, then .ZLT,
-// .REC and .ITM, each replacing its file whole. A failure stops at once. The held values of
-// the linked budget's main file are the same afterwards.
+// read in the order it stands (the listing left it sorted): .ZLT, .REC and .ITM replace
+// their files together, or none does, then its .LMO is deleted. A failure stops at once.
+// The held values of the linked budget's main file are the same afterwards.
 ResultadoPresupuestoReal EscribirPresupuestoReal(const QString& base);
+
+// Empty when this user may replace the budget's files of that base (.ZLT, .REC, .ITM, and
+// remove its .LMO); otherwise the box of a failed write naming the first file he may not
+// read or write and its owner. Asked before anything is written, and before the question
+// whether to replace an existing budget.
+QString NegativaPresupuestoReal(const QString& base);
 
 }  // namespace velmara

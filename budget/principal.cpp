@@ -17,6 +17,7 @@
 #include "kernel/registros.h"
 #include "kernel/rutas_presupuesto.h"
 #include "kernel/transaccion.h"
+#include "platform/carpetas.h"
 #include "platform/cp1252.h"
 
 namespace velmara {
@@ -232,8 +233,12 @@ QString GrabarPresupuesto(const QString& ruta) {
   if (bien) return {};
   const int motivo = errno != 0 ? errno : EIO;
   r.Descartar();
+  return TextoFalloGrabarPresupuesto(r.Negativa().isEmpty() ? ruta : RutaConDueno(ruta), motivo);
+}
+
+QString TextoFalloGrabarPresupuesto(const QString& ruta, int e) {
   return QStringLiteral("Ocurrió un error al tratar de acceder a \n") + ruta + QStringLiteral("\n\n") +
-         MotivoEscritura(motivo) + QStringLiteral("\nNo se han grabado los cambios.\n");
+         MotivoEscritura(e) + QStringLiteral("\nNo se han grabado los cambios.\n");
 }
 
 namespace {

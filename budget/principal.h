@@ -78,6 +78,10 @@ QString LeerPresupuesto184();
 // Writes a main file of version "OBRA 1.8.4" from the values, replacing the file only once
 // it is whole; a failure leaves the file as it was.
 QString GrabarPresupuesto(const QString& ruta);
+// Its failure box: "Ocurrió un error al tratar de acceder a ", the path as given (with its
+// owner, for another user's file), an empty line, the reason for the system's error number
+// e, and "No se han grabado los cambios.".
+QString TextoFalloGrabarPresupuesto(const QString& ruta, int e);
 // The text of that main file, for a caller that writes it in a transaction of its own.
 std::string TextoPresupuesto();
 

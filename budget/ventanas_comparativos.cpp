@@ -355,6 +355,11 @@ void ApusReales::GenerarPresupuestoReal() {
   if (!ElegirArchivo(22, &base, DirectorioDatosActual(), Almacen().AlmacenActual)) return;
   RutaPresupuestoGenerado() = base;
   const QString titulo = QStringLiteral("Generar Presupuesto");
+  // Another user's budget that this user may not replace is refused before the question.
+  if (const QString negativa = NegativaPresupuestoReal(base); !negativa.isEmpty()) {
+    MsgBox(negativa, Msg::Critico, titulo);
+    return;
+  }
   if (ExisteArchivo(ResolverNombre(base + QStringLiteral(".ZLT"))) &&
       MsgBox(QStringLiteral("Ya existe un presupuesto con el nombre indicado, desea reemplazarlo?"),
              Msg::SiNo | Msg::Pregunta, QStringLiteral("Reemplazar Presupuesto")) != RespSi)

@@ -206,7 +206,9 @@ bool SeleccionarSalidaGrafico(QPrinter& impresora, double anchoCaja, double alto
   const GraficoCalculado g = CalcularGrafico(dd, MedidorGrafico(dd.FactorImpresion));
   FijarFondoTransparente(p, true);
   DibujarGrafico(p, QRectF(pagina), g, dd.FactorImpresion);
-  return p.end();
+  const bool bien = p.end();
+  AjustarArchivoImpreso(impresora);
+  return bien;
 }
 
 }  // namespace velmara

@@ -239,7 +239,9 @@ void Graficos::Opciones() {
 void Graficos::GrabarOpciones() {
   const int tipo = EstadoGrafico().TipoGrafico;
   if (!GrabarOpcionesGrafico(tipo))
-    MsgBox(QStringLiteral("No fue posible grabar el archivo ") + RutaOpcionesGrafico(tipo), Msg::Critico);
+    MsgBox(TextoFalloReemplazo(RutaOpcionesGrafico(tipo),
+                               QStringLiteral("No fue posible grabar el archivo ") + RutaOpcionesGrafico(tipo)),
+           Msg::Critico);
 }
 
 void Graficos::Imprimir() {

@@ -472,7 +472,7 @@ bool GenerarFechas(const QString& rutaPagosDada, const QString& rutaListaDada, Q
   }
   ReemplazoArchivo nueva(rutaLista);
   if (!nueva.Abierto() || !nueva.Escribir(fechas) || !nueva.Confirmar()) {
-    if (error) *error = QStringLiteral("No fue posible grabar el archivo ") + rutaLista;
+    if (error) *error = TextoFalloReemplazo(rutaLista, QStringLiteral("No fue posible grabar el archivo ") + rutaLista);
     return false;
   }
   if (!SortFileGeneralConList(rutaLista, 8, {1}, {8}, 0, 1)) {

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "editor/ventana_calendario.h"
+#include "kernel/archivos.h"
 #include "kernel/fechas.h"
 #include "platform/botones_dialogo.h"
 #include "platform/entorno_ventanas.h"
@@ -81,7 +82,8 @@ void PeriodoDlg::ClickAceptar() {
   // The file is a record for the user; the period itself goes back to the caller even
   // when it cannot be written.
   if (!GrabarPeriodo(c.Valor))
-    MsgBox(QStringLiteral("No fue posible grabar el archivo ") + RutaPeriodo(), Msg::Exclamacion);
+    MsgBox(TextoFalloReemplazo(RutaPeriodo(), QStringLiteral("No fue posible grabar el archivo ") + RutaPeriodo()),
+           Msg::Exclamacion);
   resultado_.DialogoAceptado = -1;
   accept();
 }

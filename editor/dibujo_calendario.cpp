@@ -6,6 +6,8 @@
 #include <QPrinter>
 #include <algorithm>
 
+#include "platform/impresora.h"
+
 namespace velmara {
 
 namespace {
@@ -150,6 +152,7 @@ bool DibujarCalendario(int anio, int mes, QPrinter* impresora, PaginaCalendario*
   if (!p.begin(impresora)) return false;
   const PaginaCalendario pg = DibujarPaginaCalendario(p, anio, mes);
   const bool bien = p.end();
+  AjustarArchivoImpreso(*impresora);
   if (pagina) *pagina = pg;
   return bien;
 }

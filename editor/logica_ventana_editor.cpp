@@ -690,7 +690,8 @@ void LogicaVentanaEditor::AplicarOrdenPredeterminado() {
         bytes.replace(i * L, L, reg);
       }
       if (n > 0 && !GrabarArchivoCompleto(e.RutaArchivoActual, bytes))
-        MsgBox(QStringLiteral("No se pudo grabar el archivo ") + e.RutaArchivoActual, Msg::Critico);
+        MsgBox(TextoFalloReemplazo(e.RutaArchivoActual, QStringLiteral("No se pudo grabar el archivo ") + e.RutaArchivoActual),
+               Msg::Critico);
     }
     e.AbrirArchivoEditor();
   } else if (respuesta == 2) {

@@ -92,7 +92,7 @@ bool GrabarInfoVentana(const ParametrosVentana& p) {
   for (int k = 1; k <= p.NumColumnasVentana; ++k) lineas.push_back(std::to_string(Elemento(p.AnchosVentana, k)));
   const QString ruta = RutaInfoVentana(p.NumeroVentana);
   if (GrabarLineasTexto(ruta, lineas)) return true;
-  MsgBox(QStringLiteral("No fue posible grabar el archivo ") + ruta, Msg::Exclamacion);
+  MsgBox(TextoFalloReemplazo(ruta, QStringLiteral("No fue posible grabar el archivo ") + ruta), Msg::Exclamacion);
   return false;
 }
 

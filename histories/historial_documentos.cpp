@@ -124,7 +124,7 @@ ResultadoHistorial GenerarHistorialDocumentos(bool todasFechas, Progreso* avance
   ReemplazoArchivo nuevo(destino);
   nuevo.SinSincronizar();
   if (!nuevo.Abierto() || !nuevo.Escribir(salida) || !nuevo.Confirmar())
-    return fallo(QStringLiteral("No fue posible grabar el archivo ") + destino);
+    return fallo(TextoFalloReemplazo(destino, QStringLiteral("No fue posible grabar el archivo ") + destino));
   r.Registros = int64_t(salida.size() / H::Largo);
   return r;
 }

@@ -96,7 +96,7 @@ class Generador {
     nuevo.SinSincronizar();
     if (!nuevo.Abierto() || !nuevo.Escribir(salida_) || !nuevo.Confirmar()) {
       r.Correcto = false;
-      r.Mensaje = QStringLiteral("No fue posible grabar el archivo ") + destino;
+      r.Mensaje = TextoFalloReemplazo(destino, QStringLiteral("No fue posible grabar el archivo ") + destino);
       return r;
     }
     r.Registros = int64_t(salida_.size() / RegHistorialMaestro::Largo);
@@ -369,7 +369,7 @@ bool MarcarEntradasSalidas(const QString& ruta, bool solo, Progreso* avance, QSt
     ReemplazoArchivo nuevo(resuelta);
     nuevo.SinSincronizar();
     ok = nuevo.Abierto() && nuevo.Escribir(bytes) && nuevo.Confirmar();
-    if (!ok && error) *error = QStringLiteral("No fue posible grabar el archivo ") + resuelta;
+    if (!ok && error) *error = TextoFalloReemplazo(resuelta, QStringLiteral("No fue posible grabar el archivo ") + resuelta);
   }
   if (avance) {
     avance->Paso(100);

@@ -120,7 +120,7 @@ ResultadoHistorial GenerarHistorialPagos(int tipo, bool todasFechas, Progreso* a
   ReemplazoArchivo nuevo(destino);
   nuevo.SinSincronizar();
   if (!nuevo.Abierto() || !nuevo.Escribir(salida) || !nuevo.Confirmar())
-    return fallo(QStringLiteral("No fue posible grabar el archivo ") + destino);
+    return fallo(TextoFalloReemplazo(destino, QStringLiteral("No fue posible grabar el archivo ") + destino));
   r.Registros = int64_t(salida.size() / RegHistorialPagos::Largo);
   return r;
 }

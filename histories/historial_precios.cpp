@@ -100,7 +100,7 @@ ResultadoHistorial GenerarHistorialPrecios(bool todasFechas, Progreso* avance) {
   ReemplazoArchivo nuevo(destino);
   nuevo.SinSincronizar();
   if (!nuevo.Abierto() || !nuevo.Escribir(salida) || !nuevo.Confirmar())
-    return fallo(QStringLiteral("No fue posible grabar el archivo ") + destino);
+    return fallo(TextoFalloReemplazo(destino, QStringLiteral("No fue posible grabar el archivo ") + destino));
   r.Registros = int64_t(salida.size() / RegHistorialPrecios::Largo);
   return r;
 }

@@ -166,10 +166,16 @@ bool GrabarArchivoCompleto(const QString& ruta, const std::string& bytes) {
   return f.Abierto() && f.Escribir(bytes) && f.Confirmar();
 }
 
+QString TextoFalloReemplazo(const QString& ruta, const QString& texto) {
+  const QString negativa = NegativaReemplazo(ruta);
+  return negativa.isEmpty() ? texto : negativa;
+}
+
 ReemplazoArchivo::ReemplazoArchivo(const QString& destino) : destino_(destino) {
-  // A file this user may not read is not replaced: another user's work would go without
-  // a word.
-  if (!PuedeLeerArchivo(destino)) {
+  // A file this user may not read or write is not replaced: another user's work would go
+  // without a word.
+  negativa_ = NegativaReemplazo(destino);
+  if (!negativa_.isEmpty()) {
     errno = EACCES;
     return;
   }
@@ -383,7 +389,7 @@ EstadoArchivos& Estado() {
 }
 
 void AvisarFalloGrabacion(const QString& ruta) {
-  Avisar({QStringLiteral("No fue posible grabar el archivo ") + ruta, Msg::Exclamacion});
+  Avisar({TextoFalloReemplazo(ruta, QStringLiteral("No fue posible grabar el archivo ") + ruta), Msg::Exclamacion});
 }
 
 // Keeps the screen painted while a long task runs; the user's clicks and keys wait.
@@ -576,6 +582,12 @@ bool ConsolidarRegistros(const QString& origen, const QString& destino, int larg
                          const std::vector<int>& iniciosSuma, const std::vector<int>& largosSuma,
                          bool mostrarAvance) {
   if (largo < 1) return false;
+  // The target goes before it is written anew: another user's that this one may not
+  // replace is refused first.
+  if (!NegativaReemplazo(destino).isEmpty()) {
+    AvisarFalloGrabacion(destino);
+    return false;
+  }
   PunteroEspera espera;
   if (!SortFileGeneralConList(origen, largo, iniciosClave, largosClave, 0, 1, 0, QString(), QStringLiteral("Consolidando"),
                               true))

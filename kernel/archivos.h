@@ -74,6 +74,9 @@ bool LeerArchivoCompleto(const QString& ruta, std::string* bytes);
 // touching it page by page for the first time can cost more than filling it.
 void ReservarBytes(std::string& s, size_t n);
 bool GrabarArchivoCompleto(const QString& ruta, const std::string& bytes);
+// What a failed whole-file write tells the user: for a file this user may not read or
+// write, the refusal that names it and its owner (NegativaReemplazo); otherwise `texto`.
+QString TextoFalloReemplazo(const QString& ruta, const QString& texto);
 
 // A new content for a file, written to a file of its own beside it (CrearTemporalDe:
 // "<target>.~re" and six characters, locked until it is in place or gone) that replaces
@@ -81,7 +84,9 @@ bool GrabarArchivoCompleto(const QString& ruta, const std::string& bytes);
 // last byte: a full disk or a size limit fails the whole replacement and the target stays
 // as it was. The new file takes the target's permission bits (or the ones given to
 // Permisos). One left by a writer that was killed goes at the next opening of the store
-// (BorrarTemporalesAbandonados).
+// (BorrarTemporalesAbandonados). A target this user may not read or write is refused
+// before anything is made (NegativaReemplazo): not Abierto, errno EACCES, and Negativa()
+// holds the text for the user.
 class ReemplazoArchivo {
  public:
   explicit ReemplazoArchivo(const QString& destino);
@@ -90,6 +95,8 @@ class ReemplazoArchivo {
   ReemplazoArchivo& operator=(const ReemplazoArchivo&) = delete;
 
   bool Abierto() const { return fd_ >= 0; }
+  // Empty unless the target was refused (see above).
+  const QString& Negativa() const { return negativa_; }
   // The temporary file's path (encoded for the file system).
   const QByteArray& Temporal() const { return temporal_; }
   void Permisos(unsigned modo);
@@ -107,6 +114,7 @@ class ReemplazoArchivo {
 
  private:
   QString destino_;
+  QString negativa_;
   QByteArray temporal_;
   int fd_ = -1;
   int candado_ = -1;  // holds the new file's lock from its making to its end

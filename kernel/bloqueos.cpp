@@ -803,8 +803,12 @@ bool BloqueoAlmacenCompleto::Tomar() {
   if (!AlmacenSinNombre()) {
     grabacion_ = std::make_unique<BloqueoGrabacion>(Almacen().AlmacenActual);
     if (!grabacion_->Tomar()) {
-      Avisar({grabacion_->Mensaje(),
-              grabacion_->Resultado() == BloqueoGrabacion::Estado::Ocupado ? Msg::Informacion : Msg::Exclamacion});
+      // A lock that could not be made is told of the store's main file, not of the lock's.
+      const bool ocupado = grabacion_->Resultado() == BloqueoGrabacion::Estado::Ocupado;
+      Avisar({ocupado ? grabacion_->Mensaje()
+                      : QStringLiteral("No fue posible grabar el archivo:\n%1\n%2")
+                            .arg(ResolverNombre(Almacen().AlmacenActual + QStringLiteral(".CAO")), grabacion_->Motivo()),
+              ocupado ? Msg::Informacion : Msg::Exclamacion});
       grabacion_.reset();
       LiberarProceso(ProcesoTotal);
       return false;

@@ -89,7 +89,8 @@ bool EscribirFirmas(const EstadoFirmas& f, int* error) {
 bool GrabarFirmas(QString* error) {
   if (EscribirFirmas(Firmas())) return true;
   const QString ruta = RutasAlmacen().RutaFirmas;
-  if (error) *error = QStringLiteral("No se pudieron grabar las firmas de documentos en el archivo\n") + ruta;
+  if (error)
+    *error = TextoFalloReemplazo(ruta, QStringLiteral("No se pudieron grabar las firmas de documentos en el archivo\n") + ruta);
   return false;
 }
 

@@ -17,7 +17,8 @@ bool Grabar(const QString& ruta, QString* error) {
   for (int i = 0; i < p.CantidadPrefijos; ++i)
     l.push_back(size_t(i) < p.PrefijosDocumentos.size() ? p.PrefijosDocumentos[size_t(i)] : std::string());
   if (GrabarLineasTexto(ruta, l)) return true;
-  if (error) *error = QStringLiteral("No se pudieron grabar los prefijos de documentos en el archivo\n") + ruta;
+  if (error)
+    *error = TextoFalloReemplazo(ruta, QStringLiteral("No se pudieron grabar los prefijos de documentos en el archivo\n") + ruta);
   return false;
 }
 

@@ -352,11 +352,11 @@ bool ReemplazarArchivos(const QString& base, const QString& rutaDiario, const st
     for (const Paso& p : pasos)
       if (!p.temporal.isEmpty()) ::unlink(QFile::encodeName(p.temporal).constData());
   };
-  // A file this user may not read is never replaced: another user's work would go
-  // without a word.
+  // A file this user may not read or write is never replaced, nor removed: another user's
+  // work would go without a word. Named with its owner.
   for (const SalidaReemplazo& s : salidas) {
-    if (s.datos && !PuedeLeerArchivo(s.destino)) {
-      fallar(s.destino, EACCES);
+    if (!NegativaReemplazo(s.destino).isEmpty()) {
+      if (fallo) *fallo = {RutaConDueno(s.destino), TextoErrno(EACCES)};
       return false;
     }
   }

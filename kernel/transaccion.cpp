@@ -366,10 +366,11 @@ bool TransaccionAlmacen::Fallo(const QString& archivo, const QString& motivo) {
   return false;
 }
 
-bool TransaccionAlmacen::FalloErrno(const QString& archivo, int e) {
+bool TransaccionAlmacen::FalloErrno(const QString& archivo, int e, bool propio) {
   const bool primero = resultado_.Correcto;
   Fallo(archivo, TextoErrno(e));
-  if (primero) resultado_.SinPermiso = e == EACCES || e == EPERM;
+  if (primero) resultado_.SinPermiso = propio && (e == EACCES || e == EPERM);
+  if (primero) resultado_.Codigo = e;
   return false;
 }
 
@@ -386,7 +387,8 @@ TransaccionAlmacen::Archivo* TransaccionAlmacen::Buscar(const QString& rutaPedid
   if (!grabacion_ && !base_.trimmed().isEmpty()) {
     grabacion_ = std::make_unique<BloqueoGrabacion>(base_);
     if (!grabacion_->Tomar()) {
-      Fallo(grabacion_->Archivo(), grabacion_->Motivo());
+      // Told of the file asked for: the lock's own file is no file of the user's.
+      Fallo(rutaPedida, grabacion_->Motivo());
       resultado_.Ocupado = grabacion_->Resultado() == BloqueoGrabacion::Estado::Ocupado;
       return nullptr;
     }
@@ -431,6 +433,12 @@ TransaccionAlmacen::Archivo* TransaccionAlmacen::Buscar(const QString& rutaPedid
   pedidas_.emplace_back(rutaPedida, archivos_.back().get());
   *ok = true;
   return archivos_.back().get();
+}
+
+QString TransaccionAlmacen::PrimerArchivo() const {
+  for (const auto& a : archivos_)
+    if (a->Cambiado()) return a->ruta;
+  return {};
 }
 
 int64_t TransaccionAlmacen::Largo(const QString& ruta) {
@@ -640,7 +648,10 @@ bool TransaccionAlmacen::Confirmar() {
   };
 
   // 1. The journal's file, locked, under its name of a journal not yet whole; its six
-  // characters name the new and old files of the replacements too.
+  // characters name the new and old files of the replacements too. The journal is the
+  // save's own work file, which the user never chose: a failure to make or write it is
+  // told of the first file the save writes.
+  const QString primero = PrimerArchivo();
   const QString carpeta = QFileInfo(base_).absolutePath();
   QByteArray enCurso;
   int diario = -1;
@@ -655,7 +666,7 @@ bool TransaccionAlmacen::Confirmar() {
     // Readable by the other users: whoever opens the store next undoes a save cut short.
     diario = CrearArchivoUnico(&enCurso);
     if (diario < 0) {
-      FalloErrno(PrefijoDiarioTransaccion(base_), errno);
+      FalloErrno(primero, errno, false);
       Descartar();
       return false;
     }
@@ -671,8 +682,7 @@ bool TransaccionAlmacen::Confirmar() {
   }
   const QString sufijo = QFile::decodeName(enCurso.right(6));
   const QByteArray plantilla = Nativo(PrefijoDiarioTransaccion(base_)) + enCurso.right(6);
-  const QString rutaDiario = QFile::decodeName(plantilla);
-  QString fallido = ok ? QString() : rutaDiario;
+  QString fallido = ok ? QString() : primero;
 
   // 2. The new files of the replacements, written beside, flushed and checked.
   std::vector<QByteArray> nuevos;
@@ -702,18 +712,18 @@ bool TransaccionAlmacen::Confirmar() {
     ok = escribir(diario, 0, bytesDiario, &e);
     if (ok && ::fdatasync(diario) != 0) ok = false, e = errno;
     if (ok && ::rename(enCurso.constData(), plantilla.constData()) != 0) ok = false, e = errno;
-    if (!ok) fallido = rutaDiario;
+    if (!ok) fallido = primero;
   }
   if (cortado) {  // the tests' kill: the journal not yet whole, new files left behind
     ::close(diario);
     Descartar();
-    return FalloErrno(fallido, e);
+    return FalloErrno(fallido, e, false);
   }
   if (!ok) {
     for (const QByteArray& n : nuevos) ::unlink(n.constData());
     ::unlink(enCurso.constData());
     ::close(diario);
-    FalloErrno(fallido, e);
+    FalloErrno(fallido, e, false);
     Descartar();
     return false;
   }
@@ -769,11 +779,11 @@ bool TransaccionAlmacen::Confirmar() {
   if (cortado) {  // the tests' kill: nothing put back, the journal stays
     ::close(diario);
     Descartar();
-    return FalloErrno(fallido, e);
+    return FalloErrno(fallido, e, false);
   }
   if (!ok) {
     if (e == EEXIST) Fallo(fallido, QStringLiteral("Otro usuario creó el archivo durante la grabación."));
-    else FalloErrno(fallido, e);
+    else FalloErrno(fallido, e, false);
     // 6. Put back, from memory, every file the save reached, the last first.
     bool restaurado = true;
     QString motivo;

@@ -73,6 +73,7 @@ struct ResultadoTransaccion {
   QString Motivo;   // why, in Spanish
   bool Ocupado = false;  // another user was saving for the whole wait (nothing failed)
   bool SinPermiso = false;  // this user may not use the file (the system refused him)
+  int Codigo = 0;  // the system's error number, when the system refused (0: another cause)
   // The text for the user: "No fue posible grabar el archivo:" + file (with its owner
   // when it is another user's that this user may not use) + reason; when another user
   // was saving, that.
@@ -121,14 +122,19 @@ class TransaccionAlmacen {
 
   // The first failure, or Correcto.
   const ResultadoTransaccion& Resultado() const { return resultado_; }
+  // The first file the save changes (in the order first touched); empty when none. A
+  // failure of the save's own work files (its journal), which the user never chose, is
+  // told of this file.
+  QString PrimerArchivo() const;
 
   struct Archivo;
 
  private:
   Archivo* Buscar(const QString& ruta, bool* ok);
   bool Fallo(const QString& archivo, const QString& motivo);
-  // The same for a system error: its reason in Spanish, and whether this user was refused.
-  bool FalloErrno(const QString& archivo, int e);
+  // The same for a system error: its reason in Spanish, and whether this user was refused
+  // the file itself (propio; a failure of the save's own files beside it is the folder's).
+  bool FalloErrno(const QString& archivo, int e, bool propio = true);
 
   QString base_;
   std::unique_ptr<BloqueoGrabacion> grabacion_;  // from the first read on

@@ -403,13 +403,14 @@ bool ConfirmarEnlazadas(TransaccionAlmacen& propia, const std::vector<CambioOtro
   for (CambioOtroAlmacen* o : otras) decide.bases << o->Base();
   int e = 0;
   QString sufijo;
+  // The notes are the change's own work files, which the user never chose: a failure with
+  // one is told of the first file the change writes in that store.
+  const QString primero = propia.PrimerArchivo().isEmpty() ? otras.front()->tx_.PrimerArchivo() : propia.PrimerArchivo();
   for (int intento = 0; intento < 20 && sufijo.isEmpty(); ++intento) {
-    if (!CrearNota(PrefijoNota(propia.Base()), true, &propiaNota))
-      return Falla({false, PrefijoNota(propia.Base()), TextoErrno(errno)});
+    if (!CrearNota(PrefijoNota(propia.Base()), true, &propiaNota)) return Falla({false, primero, TextoErrno(errno)});
     if (!EscribirNota(propiaNota, decide, &e)) {
-      const QString ruta = propiaNota.ruta;
       Soltar(!Cortado());
-      return Falla({false, ruta, TextoErrno(e)});
+      return Falla({false, primero, TextoErrno(e)});
     }
     const QString s = propiaNota.ruta.right(6);
     bool libres = true;
@@ -418,18 +419,17 @@ bool ConfirmarEnlazadas(TransaccionAlmacen& propia, const std::vector<CambioOtro
       if (!CrearNota(ruta, false, &otrasNotas[i])) {
         e = errno;
         Soltar(true);
-        if (e != EEXIST) return Falla({false, ruta, TextoErrno(e)});
+        if (e != EEXIST) return Falla({false, otras[i]->tx_.PrimerArchivo(), TextoErrno(e)});
         libres = false;
       }
     }
     if (libres) sufijo = s;
   }
-  if (sufijo.isEmpty()) return Falla({false, PrefijoNota(propia.Base()), TextoErrno(EEXIST)});
+  if (sufijo.isEmpty()) return Falla({false, primero, TextoErrno(EEXIST)});
   for (size_t i = 0; i < otras.size(); ++i) {
     if (EscribirNota(otrasNotas[i], notas[i], &e)) continue;
-    const QString ruta = otrasNotas[i].ruta;
     Soltar(!Cortado());
-    return Falla({false, ruta, TextoErrno(e)});
+    return Falla({false, otras[i]->tx_.PrimerArchivo(), TextoErrno(e)});
   }
 
   // 3. The other stores, each whole or not at all.

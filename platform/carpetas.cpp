@@ -169,6 +169,16 @@ bool PuedeLeerArchivo(const QString& ruta) {
   return ::faccessat(AT_FDCWD, QFile::encodeName(ruta).constData(), R_OK, AT_EACCESS) == 0 || errno != EACCES;
 }
 
+bool PuedeEscribirArchivo(const QString& ruta) {
+  return ::faccessat(AT_FDCWD, QFile::encodeName(ruta).constData(), W_OK, AT_EACCESS) == 0 ||
+         (errno != EACCES && errno != EPERM);
+}
+
+QString NegativaReemplazo(const QString& ruta) {
+  if (ruta.trimmed().isEmpty() || (PuedeLeerArchivo(ruta) && PuedeEscribirArchivo(ruta))) return {};
+  return QStringLiteral("No fue posible grabar el archivo:\n%1\nAcceso denegado.").arg(RutaConDueno(ruta));
+}
+
 QString DuenoArchivo(const QString& ruta) {
   struct stat st {};
   if (::stat(QFile::encodeName(ruta).constData(), &st) != 0 || st.st_uid == ::geteuid()) return {};

@@ -41,6 +41,16 @@ int ModoArchivoAlmacen(const QString& ruta);
 
 // False only when the file is there and this user may not read it (its permissions).
 bool PuedeLeerArchivo(const QString& ruta);
+// False only when the file is there and this user may not write it (its permissions).
+bool PuedeEscribirArchivo(const QString& ruta);
+
+// What every rewrite of a whole file, every replacement, export and print to a file asks
+// first, before it writes anything: empty when the file is not there or this user may read
+// and write it; otherwise the refusal for the user, naming the file and the user who owns
+// it, as a save into such a file is refused. A new file renamed over the old one needs
+// only the folder's write right, so without this a file its owner keeps to himself would
+// go (to this user's trash, or for good) and this user's would take its place.
+QString NegativaReemplazo(const QString& ruta);
 
 // The name of the computer's user who owns the file; empty when it is this user's or
 // cannot be told. A user without a name is given by number.

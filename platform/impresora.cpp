@@ -22,7 +22,11 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/botones_dialogo.h"
+#include "platform/carpetas.h"
 #include "platform/dialogo_archivo.h"
 #include "platform/documentos_escritorio.h"
 #include "platform/entorno_ventanas.h"
@@ -291,12 +295,24 @@ bool ConfirmarDestinoImpresion(QWidget* padre, const QString& sugerido) {
     MsgBox(QStringLiteral("La carpeta indicada no existe"), Msg::Informacion);
     return false;
   }
+  if (const QString negativa = NegativaReemplazo(archivo); !negativa.isEmpty()) {
+    MsgBox(negativa, Msg::Exclamacion, QStringLiteral("Error de Impresión"));
+    return false;
+  }
   if (QFileInfo::exists(archivo) &&
       MsgBox(QStringLiteral("El archivo ") + archivo + QStringLiteral(" ya existe; desea Reemplazarlo?"),
              Msg::SiNo | Msg::Pregunta) != RespSi)
     return false;
   ElegirDestino(i, archivo);
   return true;
+}
+
+void AjustarArchivoImpreso(const QPrinter& impresora) {
+  if (impresora.outputFormat() != QPrinter::PdfFormat || impresora.outputFileName().isEmpty()) return;
+  const QByteArray ruta = QFile::encodeName(impresora.outputFileName());
+  struct stat st {};
+  if (::stat(ruta.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return;
+  (void)::chmod(ruta.constData(), mode_t(ModoArchivoNuevo(impresora.outputFileName())));
 }
 
 void FijarFondoTransparente(QPainter& p, bool transparente) {

@@ -49,10 +49,18 @@ bool ConfigurarImpresora(QWidget* padre, const QString& titulo = QStringLiteral(
 // `sugerido`, when given, is the file the command proposes (a name after what is printed,
 // in the data folder); its name is proposed in the folder the user last chose a PDF file
 // in, or in its own folder before he chose one. Without it the last file is proposed.
+// Another user's file that this user may not read or write is refused before the
+// question, naming the file and its owner (NegativaReemplazo).
 // False when the user cancelled or declined the replacement (nothing is to be printed).
 // Scripted runs take the file from GuionUsuario (class "ArchivoPdf", the proposed path as
 // the question; a cancel is an empty or refused answer).
 bool ConfirmarDestinoImpresion(QWidget* padre, const QString& sugerido = QString());
+
+// After a print has ended (its painter's end): the PDF file it wrote takes the permission
+// bits of a file the program writes there (ModoArchivoNuevo: in a store's folder those of
+// the store's header, so that the store's other users may replace it), not its maker's
+// umask. Nothing for a printer, nor for a file of another user.
+void AjustarArchivoImpreso(const QPrinter& impresora);
 
 // Text drawn from now on leaves the background as it is (true) or fills it (false).
 void FijarFondoTransparente(QPainter& p, bool transparente);

@@ -493,6 +493,11 @@ QString TextoErrorSistema(int e) { return QString::fromLocal8Bit(std::strerror(e
 
 bool GrabarConTemporal(const QString& destino, const std::function<bool(const QString&, QString*)>& escribir,
                        QString* error) {
+  // Another user's file that this one may not read or write is not replaced by rename.
+  if (const QString negativa = NegativaReemplazo(destino); !negativa.isEmpty()) {
+    if (error) *error = negativa;
+    return false;
+  }
   QString motivo;
   const QString carpeta = QFileInfo(destino).absolutePath();
   // The hidden file is locked while it is written (CrearTemporalDe), so that the cleanup of

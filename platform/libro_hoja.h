@@ -192,7 +192,8 @@ class LibroHoja {
 // CrearTemporalDe), which `escribir` fills (it gets the temporary path) and which then
 // replaces the target by one rename. A new file gets the usual permissions (in a store's
 // folder, those its header gives), a replaced one keeps its own. On failure the temporary
-// file is removed, the target is untouched and *error says why.
+// file is removed, the target is untouched and *error says why. A target this user may not
+// read or write is refused before anything is made (NegativaReemplazo).
 bool GrabarConTemporal(const QString& destino, const std::function<bool(const QString&, QString*)>& escribir,
                        QString* error);
 

@@ -173,8 +173,8 @@ QString DescripcionErrorZip(int codigo) {
       return QStringLiteral("El archivo comprimido usa un método de compresión que este programa no puede leer.");
     case ZipSinPermiso: return QStringLiteral("Este usuario no tiene permiso para leer el archivo.");
     case ZipReemplazoSinPermiso:
-      return QStringLiteral("Ya existe un archivo con ese nombre que este usuario no tiene permiso para leer; "
-                            "no se reemplazó.");
+      return QStringLiteral("Ya existe un archivo con ese nombre que este usuario no tiene permiso para leer o "
+                            "escribir; no se reemplazó.");
     default: return QStringLiteral("Error desconocido (%1).").arg(codigo);
   }
 }
@@ -228,8 +228,9 @@ int ComprimirArchivos(const QString& archivo, const QStringList& lista, const QS
     fuentes.push_back({ruta, nombre});
   }
   if (fuentes.empty()) return ZipSinArchivos;
-  // An archive of that name that this user may not read may be another user's only copy.
-  if (!PuedeLeerArchivo(archivo)) {
+  // An archive of that name that this user may not read or write may be another user's
+  // only copy.
+  if (!NegativaReemplazo(archivo).isEmpty()) {
     if (detalle) *detalle = archivo;
     return ZipReemplazoSinPermiso;
   }
@@ -430,11 +431,11 @@ int DescomprimirArchivos(const QString& archivo, const QString& carpeta, const O
   zip_discard(za);
 
   // A folder in the way of a member would stop the moves half-way, and a file this user
-  // may not read is another user's work: look before moving.
+  // may not read or write is another user's work: look before moving.
   for (const Miembro& m : miembros) {
     const QString en = destino + u'/' + m.nombre;
     const bool esCarpeta = QFileInfo(en).isDir();
-    if (esCarpeta || !PuedeLeerArchivo(en)) {
+    if (esCarpeta || !NegativaReemplazo(en).isEmpty()) {
       if (detalle) *detalle = esCarpeta ? m.nombre : en;
       return esCarpeta ? ZipErrorEscritura : ZipReemplazoSinPermiso;
     }

@@ -43,7 +43,7 @@ enum ResultadoZip : int {
   ZipSinEspacio = 11,       // the members declare more bytes than the target's disk has free
   ZipMetodoDesconocido = 12,  // a member is compressed by a method this program cannot read
   ZipSinPermiso = 13,         // this user may not read the archive, or a file to archive
-  ZipReemplazoSinPermiso = 14,  // the archive, or an extracted member, would replace a file this user may not read
+  ZipReemplazoSinPermiso = 14,  // the archive, or an extracted member, would replace a file this user may not read or write
 };
 
 // True for the two results that name a file this user may not read.

@@ -338,6 +338,7 @@ bool ImprimirPaginas() {
       }
       FijarFondoTransparente(p, false);
       if (!p.end()) correcto = false;
+      AjustarArchivoImpreso(impresora);
     }
   }
   OcultarProgreso();

@@ -211,6 +211,7 @@ void ImprimirEtiquetas(QWidget* padre) {
       ImprimirTextoAlineado(p, c.Texto, c.X * kTwipsPorCm, c.Y * kTwipsPorCm, 3);
     }
     correcto = p.end();
+    AjustarArchivoImpreso(impresora);
   }
   QApplication::restoreOverrideCursor();
   if (!correcto)

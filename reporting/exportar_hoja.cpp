@@ -43,7 +43,14 @@ void Abrir(const QString& ruta) {
 }
 }  // namespace
 
+bool Reemplazable(const QString& ruta) {
+  const QString negativa = NegativaReemplazo(ruta);
+  if (!negativa.isEmpty()) MsgBox(negativa, Msg::Critico);
+  return negativa.isEmpty();
+}
+
 bool PuedeReemplazar(const QString& ruta) {
+  if (!Reemplazable(ruta)) return false;
   if (!QFileInfo::exists(ruta)) return true;
   return MsgBox(QStringLiteral("El archivo ") + ruta + QStringLiteral(" ya existe; desea Reemplazarlo?"),
                 Msg::SiNo | Msg::Pregunta) == RespSi;
@@ -156,6 +163,7 @@ void ExportarTablaTexto(Cuadricula& grilla, const QString& nombrePredeterminado)
   const QString datos = Config().DirectorioDatos.isEmpty() ? CarpetaDatosPredeterminada() : Config().DirectorioDatos;
   if (!ElegirArchivo(3, &v.ArchivoExportacion, datos)) return;
   const QString texto = v.ArchivoExportacion + QStringLiteral(".TXT");
+  if (!Reemplazable(texto)) return;
   if (QFileInfo::exists(texto) &&
       MsgBox(QStringLiteral("El archivo ya existe, desea reemplazarlo?"), Msg::SiNo | Msg::Pregunta,
              QStringLiteral("Reemplazar Archivo")) != RespSi)

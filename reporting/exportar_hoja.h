@@ -35,7 +35,11 @@ struct ValoresExportacion {
 ValoresExportacion& Exportacion();
 void ReiniciarExportacion();
 
+// Another user's file that this user may not read or write is refused first, naming it
+// and its owner (NegativaReemplazo); false then.
+bool Reemplazable(const QString& ruta);
 // Asks before an existing file is replaced; true when there is none or the user agrees.
+// A file that is not Reemplazable is refused before the question.
 bool PuedeReemplazar(const QString& ruta);
 
 // Exports GrillaImpresion (config_impresion.h) to the target and opens the result.

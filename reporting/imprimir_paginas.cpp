@@ -60,7 +60,9 @@ HojaImpresion HojaImpresora(bool papel) {
 }
 
 TrabajoImpresion::~TrabajoImpresion() {
-  if (pintor_) pintor_->end();
+  if (!pintor_) return;
+  pintor_->end();
+  AjustarArchivoImpreso(impresora_);
 }
 
 bool TrabajoImpresion::Imprimir(const std::vector<PaginaImpresa>& paginas) {

@@ -395,7 +395,9 @@ void VentanaInforme::ElegirFuenteInforme() {
   Impresion().FuenteListado = nombre;
   Impresion().TamanoFuenteListado = tamano;
   if (!GrabarConfigListado(def_.NumeroListado))
-    MsgBox(QStringLiteral("No fue posible grabar el archivo ") + RutaConfigListado(def_.NumeroListado), Msg::Exclamacion);
+    MsgBox(TextoFalloReemplazo(RutaConfigListado(def_.NumeroListado),
+                               QStringLiteral("No fue posible grabar el archivo ") + RutaConfigListado(def_.NumeroListado)),
+           Msg::Exclamacion);
   const int r = MsgBox(QStringLiteral("Desea ajustar las filas y columnas \rde la tabla a su contenido? "),
                        Msg::SiNo | Msg::Pregunta, QStringLiteral("Autoajuste"));
   grilla_.FontName(nombre);

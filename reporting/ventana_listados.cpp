@@ -3,6 +3,7 @@
 #include <QAbstractItemModel>
 #include <QKeyEvent>
 
+#include "kernel/archivos.h"
 #include "kernel/avance.h"
 #include "platform/cuadricula_vista.h"
 #include "kernel/cabecera.h"
@@ -159,8 +160,9 @@ void Listados::ConfigurarColumnasListado() {
   OrdenColumnasListado() = ConCero(r.Orden);
   VisibleColumnaListado() = ConCero(r.Visible);
   if (!GrabarColumnasListado(p_.NumeroListadoPersonalizado + 50, {OrdenColumnasListado(), VisibleColumnaListado()}))
-    MsgBox(QStringLiteral("No fue posible grabar el archivo ") +
-               RutaColumnasListado(p_.NumeroListadoPersonalizado + 50),
+    MsgBox(TextoFalloReemplazo(RutaColumnasListado(p_.NumeroListadoPersonalizado + 50),
+                               QStringLiteral("No fue posible grabar el archivo ") +
+                                   RutaColumnasListado(p_.NumeroListadoPersonalizado + 50)),
            Msg::Exclamacion);
   Listar();
 }

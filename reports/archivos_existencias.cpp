@@ -20,7 +20,7 @@ QString GrabarArchivoTrabajo(const QString& ruta, std::string_view bytes) {
   if (f.Abierto() && f.Escribir(bytes) && f.Confirmar()) return {};
   const int motivo = errno != 0 ? errno : EIO;
   f.Descartar();
-  return QStringLiteral("No fue posible grabar el archivo:\r") + destino + u'\r' + TextoErrno(motivo);
+  return TextoFalloReemplazo(destino, QStringLiteral("No fue posible grabar el archivo:\r") + destino + u'\r' + TextoErrno(motivo));
 }
 
 bool MaestroPorCodigo::Cargar(const QString& ruta, int largo, QString* error) {

@@ -72,7 +72,7 @@ bool GrabarTrabajo(const QString& ruta, std::string_view bytes, QString* error) 
   ReemplazoArchivo salida(destino);
   salida.SinSincronizar();
   if (salida.Abierto() && salida.Escribir(bytes) && salida.Confirmar()) return true;
-  if (error) *error = QStringLiteral("No fue posible grabar el archivo ") + destino;
+  if (error) *error = TextoFalloReemplazo(destino, QStringLiteral("No fue posible grabar el archivo ") + destino);
   return false;
 }
 

@@ -112,7 +112,7 @@ bool EscribirFusion(const FusionDocumentos& fusion, const QString& ruta, Progres
   ReemplazoArchivo salida(destino);
   salida.SinSincronizar();
   if (!salida.Abierto()) {
-    if (error) *error = QStringLiteral("No fue posible crear el archivo ") + destino;
+    if (error) *error = TextoFalloReemplazo(destino, QStringLiteral("No fue posible crear el archivo ") + destino);
     return false;
   }
   const size_t total = fusion.Orden.size();
@@ -553,7 +553,8 @@ bool ExportarTextoPuntoComa(const Cuadricula& g, int filaInicial, int filaFinal,
   }
   ReemplazoArchivo salida(ruta);
   if (!salida.Abierto() || !salida.Escribir(texto) || !salida.Confirmar()) {
-    if (error) *error = QStringLiteral("No fue posible grabar el archivo ") + ruta;
+    if (error)
+      *error = salida.Negativa().isEmpty() ? QStringLiteral("No fue posible grabar el archivo ") + ruta : salida.Negativa();
     return false;
   }
   return true;

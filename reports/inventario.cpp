@@ -97,7 +97,7 @@ bool PrepararArchivoInventario(QString* error) {
   if (ExisteArchivo(inv) && !(ObtenerFechaArchivo(isu) > ObtenerFechaArchivo(inv))) return true;
   std::string bytes;
   if (!LeerArchivoCompleto(isu, &bytes) || !GrabarArchivoCompleto(inv, bytes)) {
-    if (error) *error = QStringLiteral("No fue posible preparar el archivo de inventario ") + inv;
+    if (error) *error = TextoFalloReemplazo(inv, QStringLiteral("No fue posible preparar el archivo de inventario ") + inv);
     return false;
   }
   return true;

@@ -85,7 +85,7 @@ class LecturaBloqueada {
 };
 
 QString FalloGrabacion(const QString& ruta) {
-  return QStringLiteral("No fue posible grabar el archivo\r") + ruta;
+  return TextoFalloReemplazo(ruta, QStringLiteral("No fue posible grabar el archivo\r") + ruta);
 }
 
 // A small text file written whole beside the target and put in its place at once.

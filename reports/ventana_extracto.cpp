@@ -233,6 +233,7 @@ void Especial::ExportarEspecialTexto() {
   const QString datos = Config().DirectorioDatos.isEmpty() ? CarpetaDatosPredeterminada() : Config().DirectorioDatos;
   if (!ElegirArchivo(3, &v.ArchivoExportacion, datos)) return;
   const QString texto = QuitarExtensionNombre(v.ArchivoExportacion) + QStringLiteral(".TXT");
+  if (!Reemplazable(texto)) return;
   if (QFileInfo::exists(texto) &&
       MsgBox(QStringLiteral("El archivo ya existe, desea reemplazarlo?"), Msg::SiNo | Msg::Pregunta,
              QStringLiteral("Reemplazar Archivo")) != RespSi)

@@ -91,7 +91,9 @@ int AlternarExportacionDirecta() {
   if (auto* v = qobject_cast<Velmaraf*>(VentanaPrincipal()))
     if (QAction* a = v->Entrada(QStringLiteral("mnuExportarDDE"))) a->setChecked(p.ExportacionDirecta != 0);
   if (!GrabarLineasTexto(RutaExportacionDirecta(), {TextoNumeroLinea(p.ExportacionDirecta)}))
-    MsgBox(QStringLiteral("No fue posible grabar el archivo ") + RutaExportacionDirecta(), Msg::Exclamacion);
+    MsgBox(TextoFalloReemplazo(RutaExportacionDirecta(),
+                               QStringLiteral("No fue posible grabar el archivo ") + RutaExportacionDirecta()),
+           Msg::Exclamacion);
   return p.ExportacionDirecta;
 }
 

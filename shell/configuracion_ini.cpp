@@ -419,7 +419,7 @@ bool GrabarConfiguracion() {
   for (const auto& a : Ajustes()) l.push_back(ACp1252(QString::fromUtf8(a.clave)) + TextoValor(a));
   const QString ruta = RutaArchivoConfiguracion();
   if (GrabarLineasTexto(ruta, l)) return true;
-  MsgBox(QStringLiteral("No se pudo grabar la configuración del programa en el archivo\n") + ruta,
+  MsgBox(TextoFalloReemplazo(ruta, QStringLiteral("No se pudo grabar la configuración del programa en el archivo\n") + ruta),
          Msg::Exclamacion);
   return false;
 }

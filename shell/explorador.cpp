@@ -263,6 +263,12 @@ bool CopiarArchivosProyecto(const QString& baseOrigen, const QString& baseDestin
            Msg::Critico, titulo);
     return false;
   }
+  // Another user's file that this one may not replace is named with its owner.
+  const bool destino = std::find(destinos.begin(), destinos.end(), fallo) != destinos.end();
+  if (const QString negativa = destino ? NegativaReemplazo(fallo) : QString(); !negativa.isEmpty()) {
+    MsgBox(negativa + QStringLiteral("\n\nNo se hizo ningún cambio."), Msg::Critico, titulo);
+    return false;
+  }
   MsgBox(QStringLiteral("No se pudo copiar el archivo:\n") + fallo +
              QStringLiteral("\n\nRevise que haya espacio suficiente y permiso de escritura en la carpeta destino.\n"
                             "No se hizo ningún cambio."),

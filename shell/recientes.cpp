@@ -22,7 +22,9 @@ bool GrabarRecientes() {
   const int n = std::min<int>(c.CantidadRecientes, int(c.ListaRecientes.size()));
   for (int i = 0; i < n; ++i) l.push_back(ACp1252(c.ListaRecientes[i]));
   if (GrabarLineasTexto(RutaRecientes(), l)) return true;
-  MsgBox(QStringLiteral("No se pudo grabar la lista de almacenes recientes en el archivo\n") + RutaRecientes(),
+  MsgBox(TextoFalloReemplazo(RutaRecientes(),
+                             QStringLiteral("No se pudo grabar la lista de almacenes recientes en el archivo\n") +
+                                 RutaRecientes()),
          Msg::Exclamacion);
   return false;
 }

@@ -38,7 +38,7 @@ std::string Registros(std::initializer_list<Fila> filas, int largo, int largoCod
 
 bool GrabarTabla(const QString& ruta, const std::string& bytes) {
   if (GrabarArchivoCompleto(ruta, bytes)) return true;
-  MsgBox(QStringLiteral("No se pudo grabar la tabla\n") + ruta, Msg::Exclamacion);
+  MsgBox(TextoFalloReemplazo(ruta, QStringLiteral("No se pudo grabar la tabla\n") + ruta), Msg::Exclamacion);
   return false;
 }
 
@@ -245,7 +245,8 @@ bool GrabarDatosGenerales() {
   for (int i = 0; i < CantidadTitulosInformes; ++i) l.push_back(i < t.size() ? ACp1252(t[i]) : std::string());
   const QString ruta = RutaDatosGenerales();
   if (GrabarLineasTexto(ruta, l)) return true;
-  MsgBox(QStringLiteral("No se pudieron grabar los datos generales predeterminados en el archivo\n") + ruta,
+  MsgBox(TextoFalloReemplazo(
+             ruta, QStringLiteral("No se pudieron grabar los datos generales predeterminados en el archivo\n") + ruta),
          Msg::Exclamacion);
   return false;
 }

@@ -15,6 +15,8 @@
 
 #include "kernel/archivos.h"
 #include "kernel/almacen.h"
+#include "kernel/rutas.h"
+#include "platform/carpetas.h"
 #include "platform/entorno_ventanas.h"
 #include "platform/seleccion_caja.h"
 #include "platform/botones_dialogo.h"
@@ -84,8 +86,11 @@ LogicaFirmas::Resultado LogicaFirmas::Aceptar() {
   if (!AlmacenEnSuLugar()) return Resultado::NoGrabado;  // renamed or deleted elsewhere: nothing written there
   int error = 0;
   if (!EscribirFirmas(f, &error)) {
-    MsgBox(QStringLiteral("Ocurrió un error al grabar las firmas (%1)").arg(error), Msg::Exclamacion,
-           QStringLiteral("Error"));
+    QString texto = QStringLiteral("Ocurrió un error al grabar las firmas (%1)").arg(error);
+    // Another user's file that this one may not replace: which file, and whose.
+    if (const QString negativa = NegativaReemplazo(RutasAlmacen().RutaFirmas); !negativa.isEmpty())
+      texto += QStringLiteral("\n\n") + negativa;
+    MsgBox(texto, Msg::Exclamacion, QStringLiteral("Error"));
     return Resultado::NoGrabado;
   }
   Firmas() = f;
@@ -200,6 +205,9 @@ void VentanaFirmas::keyPressEvent(QKeyEvent* e) {
 }
 
 void MostrarFirmas() {
+  // A signature file this user may not read would show as the default signatures, and
+  // Aceptar would replace another user's file with them: refused as the data windows refuse.
+  if (!ArchivosLegibles({RutasAlmacen().RutaFirmas})) return;
   VentanaFirmas v;
   MostrarDialogoModal(v);
 }

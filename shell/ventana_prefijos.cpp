@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kernel/almacen.h"
+#include "kernel/rutas.h"
 #include "platform/seleccion_caja.h"
 #include "platform/cp1252.h"
 #include "platform/mensajes.h"
@@ -56,9 +57,12 @@ void LogicaPrefijos::Cargar() {
 
 bool LogicaPrefijos::Grabar() {
   if (!AlmacenEnSuLugar()) return false;  // renamed or deleted elsewhere: nothing written there
+  const std::vector<std::string> copia = TablaCompleta();
   PonerTextos(Textos);
   QString error;
   if (GrabarPrefijos(&error)) return true;
+  // The numbers proposed follow the file: prefixes it does not hold are not used.
+  Prefijos().PrefijosDocumentos = copia;
   MsgBox(error, Msg::Exclamacion);
   return false;
 }
@@ -138,6 +142,9 @@ void VentanaPrefijos::ClickPredeterminar() {
 }
 
 void MostrarPrefijos() {
+  // A prefix file this user may not read would show as blank prefixes, and a save would
+  // replace another user's file with them: refused as the data windows refuse.
+  if (!ArchivosLegibles({RutasAlmacen().RutaPrefijos})) return;
   VentanaPrefijos v;
   MostrarDialogoModal(v);
 }

@@ -13,6 +13,7 @@
 #include "kernel/registros.h"
 #include "kernel/reemplazo.h"
 #include "kernel/rutas.h"
+#include "platform/carpetas.h"
 #include "tools/conversion_pasos.h"
 
 namespace velmara {
@@ -160,6 +161,9 @@ ResultadoCopiaVersion CopiarVersionAnterior(const QString& base, const QString& 
     if (ResultadoConversion k = CopiarArchivoEntero(origen, c.trabajo); !k) return fallar(k.Archivo, k.Motivo);
     copias.push_back(c);
   }
+  // An earlier copy of another user's that this one may not read or write is not replaced.
+  for (const Copia& c : copias)
+    if (!NegativaReemplazo(c.destino).isEmpty()) return fallar(RutaConDueno(c.destino), TextoErrno(EACCES));
   // Each copy flushed before it takes its name, so that a copy under its name is whole.
   for (const Copia& c : copias) {
     QFile f(c.trabajo);

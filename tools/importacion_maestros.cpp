@@ -357,6 +357,12 @@ ResultadoImportacionMaestros ImportarTextoDelimitado(const TipoImportacion& tipo
     return r;
   }
   const QString destino = ResolverNombre(RutasAlmacen().*tipo.Ruta);
+  // Another user's file that this one may not read or write is not sent to the trash (where
+  // its owner could not get it back) nor written.
+  if (r.Error = NegativaReemplazo(destino); !r.Error.isEmpty()) {
+    r.Correcto = false;
+    return r;
+  }
   if (modo == 2 && !EnviarAPapelera(destino)) {
     r.Correcto = false;  // the trash refused: the user was told, nothing changed
     return r;
@@ -488,6 +494,10 @@ ResultadoImportacionMaestros ImportarDesdeAlmacen(const TipoImportacion& tipo, i
     r.Correcto = false;
     r.Error = QStringLiteral("El archivo ") + QDir::toNativeSeparators(fuente) + QStringLiteral("\restá dañado: ") + dano +
               QStringLiteral(".\r\rNo se importó ningún registro.");
+    return r;
+  }
+  if (r.Error = NegativaReemplazo(destino); !r.Error.isEmpty()) {
+    r.Correcto = false;
     return r;
   }
   if (modo == 2 && !EnviarAPapelera(destino)) {

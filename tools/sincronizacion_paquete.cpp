@@ -9,6 +9,7 @@
 
 #include "kernel/archivos.h"
 #include "kernel/transaccion.h"
+#include "platform/carpetas.h"
 #include "platform/zip.h"
 
 namespace velmara {
@@ -151,9 +152,11 @@ int EmpaquetarArchivos(const QStringList& lista, const QString& w, const QString
     *mensaje = QStringLiteral("Ha ocurrido un error al tratar de escribir en la unidad %1").arg(w);
     return 0;
   }
-  // The old archive of that name stays whole until the new one is complete.
+  // The old archive of that name stays whole until the new one is complete; another
+  // user's that this one may not replace is named with its owner.
   if (!GrabarArchivoCompleto(d + u'/' + n, bytes)) {
-    *mensaje = TextoFalloEscritura(d, qint64(bytes.size()));
+    *mensaje = NegativaReemplazo(d + u'/' + n);
+    if (mensaje->isEmpty()) *mensaje = TextoFalloEscritura(d, qint64(bytes.size()));
     return 0;
   }
   return -1;
@@ -246,6 +249,10 @@ int DesempaquetarArchivos(const QString& n, const QString& s, const QString& d, 
     if (!bloqueo) return PaqueteBloqueado;
   }
 
+  // Another user's file that this one may not replace is refused before any question.
+  for (const Par& par : pares)
+    if (*mensaje = NegativaReemplazo(ResolverNombre(destino + u'/' + par.nombre)); !mensaje->isEmpty())
+      return PaqueteError;
   TransaccionAlmacen tx(destino + u'/' + base);
   std::vector<const Par*> rechazados;
   for (const Par& par : pares) {

@@ -173,7 +173,8 @@ ResultadoVerificacion GenerarVerificacionAlmacen(Progreso* avance) {
   if (!nuevo.Abierto() || !nuevo.Escribir(salida) || !nuevo.Cerrar() || !nuevo.Confirmar()) {
     nuevo.Descartar();
     res.Correcto = false;
-    res.Error = QStringLiteral("No fue posible grabar el archivo ") + rutas.RutaVerificacion;
+    res.Error = TextoFalloReemplazo(rutas.RutaVerificacion,
+                                    QStringLiteral("No fue posible grabar el archivo ") + rutas.RutaVerificacion);
     return res;
   }
   res.Problemas = int(cuantos);

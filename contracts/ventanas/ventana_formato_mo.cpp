@@ -27,6 +27,7 @@
 #include "kernel/disenos.h"
 #include "kernel/fechas.h"
 #include "kernel/rutas.h"
+#include "platform/carpetas.h"
 #include "platform/seleccion_caja.h"
 #include "platform/cp1252.h"
 #include "platform/dialogo_archivo.h"
@@ -192,6 +193,11 @@ void GenerarMO::Generar() {
   GrabarCabeceraAlmacen();
   const DatosCabecera& c = CabeceraAlmacen();
   const QString ruta = NombreFormatoMO(carpeta, Almacen().AlmacenActual, c.DesdeFormatoManoObra, c.HastaFormatoManoObra);
+  // Another user's workbook that this one may not replace is refused before the question.
+  if (const QString negativa = NegativaReemplazo(ruta); !negativa.isEmpty()) {
+    MsgBox(negativa, Msg::Critico, QStringLiteral("Generar Formato de Mano de Obra"));
+    return;
+  }
   // The old workbook stays until the new one is complete.
   if (QFileInfo::exists(ruta) &&
       MsgBox(QStringLiteral("El archivo ") + ruta + QStringLiteral(" ya existe; desea Reemplazarlo?"),

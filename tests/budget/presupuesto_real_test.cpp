@@ -13,6 +13,7 @@
 #include "kernel/rutas_presupuesto.h"
 #include "kernel/transaccion.h"
 #include "tests/apoyo/apoyo.h"
+#include "tests/apoyo/bytes_carpetas.h"
 #include "tests/apoyo/fallar_escrituras.h"
 
 namespace velmara {
@@ -151,6 +152,26 @@ TEST_F(PresupuestoReal, FalloDelPrincipalDetieneTodo) {
   EXPECT_FALSE(QFile::exists(base_ + QStringLiteral(".ITM")));
 }
 
+// Into a folder this user may not write: the box of a failed write of the budget's main
+// file names the file the user chose, never the save's own work files, and nothing of the
+// folder changes (the old budget's .LMO included).
+TEST_F(PresupuestoReal, CarpetaSinEscrituraNombraElPrincipal) {
+  const QString carpeta = Datos() + QStringLiteral("nuevo/");
+  ASSERT_TRUE(prueba::EscribirBytes(base_ + QStringLiteral(".LMO"), "lmo"));
+  ASSERT_TRUE(QFile::setPermissions(base_ + QStringLiteral(".LMO"), QFileDevice::Permissions(0x6666)));
+  const std::string antes = prueba::BytesCarpetas({carpeta});
+  ResultadoPresupuestoReal r;
+  {
+    prueba::SinEscritura guardia(Raiz(), carpeta);
+    ASSERT_TRUE(guardia.Vale());
+    r = EscribirPresupuestoReal(base_);
+  }
+  EXPECT_EQ(r.error, QStringLiteral("Ocurrió un error al tratar de acceder a \n%1.ZLT\n\nEl archivo está protegido "
+                                    "contra escritura.\nNo se han grabado los cambios.\n")
+                         .arg(base_));
+  EXPECT_EQ(prueba::BytesCarpetas({carpeta}), antes);
+}
+
 // The main file, the resources and the items are replaced together: with each write
 // failing in turn every file of the folder stays byte for byte as it was and the failure
 // names the file.
@@ -169,7 +190,11 @@ TEST_F(PresupuestoReal, RecursosEItemsTodoONada) {
         r = EscribirPresupuestoReal(base_);
         return r.error.isEmpty();
       },
-      [&](int) { EXPECT_TRUE(r.error.startsWith(QStringLiteral("No fue posible grabar el archivo:\n"))) << r.error.toStdString(); });
+      [&](int) {
+        EXPECT_TRUE(r.error.startsWith(QStringLiteral("Ocurrió un error al tratar de acceder a \n%1.").arg(base_)))
+            << r.error.toStdString();
+        EXPECT_FALSE(r.error.contains(QStringLiteral(".~"))) << r.error.toStdString();
+      });
   EXPECT_GE(paso, 4);  // at least the journal and the three files
   const auto despues = Archivos();
   EXPECT_NE(despues.first, antes.first);

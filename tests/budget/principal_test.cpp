@@ -195,6 +195,8 @@ TEST_F(Principal, GrabarFallidoDejaElArchivo) {
   ASSERT_EQ(AbrirPresupuesto(), QString());
   PrincipalPresupuesto().NombreObraPresupuesto = "OTRA";
   const std::string antes = LeerBytes(p.Ruta("ZLT"));
+  // The file itself may be written by the user the guard becomes: only the folder stops it.
+  ASSERT_TRUE(QFile::setPermissions(p.Ruta("ZLT"), QFileDevice::Permissions(0x6666)));
   QString aviso;
   {
     prueba::SinEscritura guardia(Raiz(), Datos());

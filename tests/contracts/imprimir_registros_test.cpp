@@ -199,10 +199,11 @@ TEST_F(Impresion, MarcaDeImpresoTodoONada) {
     if (!GuionUsuario::SeMostro(QStringLiteral("No fue posible grabar el archivo"))) break;
     ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
     EXPECT_EQ(GuionUsuario::Mostrados().back().estilo, int(Msg::Critico));
-    // The file that failed is named: each flag's journal, then the contracts' file.
-    EXPECT_TRUE(GuionUsuario::UltimoTexto().contains(escrituras % 2 == 1 ? QStringLiteral(".~tx")
-                                                                         : QFileInfo(RutasAlmacen().RutaContratos).fileName()))
+    // The contracts' file is named, whether its flag or the save's own journal failed;
+    // never a work file the user did not choose.
+    EXPECT_TRUE(GuionUsuario::UltimoTexto().contains(QFileInfo(RutasAlmacen().RutaContratos).fileName()))
         << GuionUsuario::UltimoTexto().toStdString();
+    EXPECT_FALSE(GuionUsuario::UltimoTexto().contains(QStringLiteral(".~"))) << GuionUsuario::UltimoTexto().toStdString();
     if (escrituras <= 2) {
       // The first contract's flag failed: nothing changed, and the second was not printed.
       EXPECT_EQ(Diferencias(TomarFoto(Datos()), antes), "");

@@ -797,9 +797,11 @@ TEST_F(SesionDocumentoPrueba, LimpiezaAlCargarTodoONada) {
       [](int paso) {
         EXPECT_TRUE(GuionUsuario::UltimoTexto().startsWith(QStringLiteral("No fue posible grabar el archivo:\n")))
             << GuionUsuario::UltimoTexto().toStdString();
-        // The file that failed is named: the journal first, then the documents' file.
-        EXPECT_TRUE(GuionUsuario::UltimoTexto().contains(paso == 1 ? QStringLiteral(".~tx")
-                                                                    : QFileInfo(RutasAlmacen().RutaSolicitudes).fileName()));
+        // The documents' file is named, whether its record or the save's own journal failed;
+        // never a work file the user did not choose.
+        EXPECT_TRUE(GuionUsuario::UltimoTexto().contains(QFileInfo(RutasAlmacen().RutaSolicitudes).fileName()))
+            << paso;
+        EXPECT_FALSE(GuionUsuario::UltimoTexto().contains(QStringLiteral(".~"))) << paso;
       });
   EXPECT_EQ(paso, 3);  // the journal and the record
   EXPECT_EQ(CampoDoc(Documento(DocSolicitudes, 2), RegDocumento::Observaciones), "UNO  DOS");

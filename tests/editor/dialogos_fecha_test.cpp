@@ -412,6 +412,8 @@ TEST_F(DialogosFecha, PeriodoFueraDeLasListasSeConserva) {
 
 TEST_F(DialogosFecha, UnaGrabacionFallidaDejaElArchivoAnterior) {
   ASSERT_TRUE(prueba::EscribirBytes(RutaPeriodo(), "20200101-20200131\r\n"));
+  // The file itself may be written by the user the guard becomes: only the folder stops it.
+  ASSERT_TRUE(QFile::setPermissions(RutaPeriodo(), QFileDevice::Permissions(0x6666)));
   const QStringList antes = Archivos();
   PeriodoDlg d(QStringLiteral("20260101-20260131"), false);
   {

@@ -494,6 +494,8 @@ TEST_F(ModeloVentanaPrueba, SinPermisoDeEscritura) {
   const std::string antes = prueba::LeerBytes(Ruta());
   const std::string infoAntes = prueba::LeerBytes(RutaInfoVentana(5));
   QFile::setPermissions(Ruta(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+  // The geometry file may be written by the user the test becomes: only its folder stops it.
+  ASSERT_TRUE(QFile::setPermissions(RutaInfoVentana(5), QFileDevice::Permissions(0x6666)));
   QFile::setPermissions(Programa(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
   {
     prueba::SinPrivilegios usuario(Raiz(), {Datos(), Programa()});

@@ -262,6 +262,8 @@ TEST_F(Archivos, MoverMarcadosEnCarpetaSoloLecturaDejaElArchivoEntero) {
   const QString r = carpeta + QStringLiteral("M.DAT");
   const std::string original = Registro('1', false) + Registro('2', true);
   ASSERT_TRUE(prueba::EscribirBytes(r, original));
+  // The file itself may be written by the user the guard becomes: only the folder stops it.
+  ASSERT_TRUE(QFile::setPermissions(r, QFileDevice::Permissions(0x6666)));
   {
     prueba::SinEscritura guardia(Raiz(), carpeta);
     ASSERT_TRUE(guardia.Vale()) << "the folder is still writable";

@@ -249,7 +249,10 @@ TEST_F(Transaccion, FalloEnCadaEscrituraDejaTodoComoEstaba) {
         return tx->Confirmar();
       },
       [&](int) {
-        EXPECT_FALSE(tx->Resultado().Archivo.isEmpty());
+        // Always a file of the save, never its journal or another work file of its own.
+        const QStringList archivos = {Ruta("ISU"), Ruta("CEN"), Ruta("IPD"), Ruta("LOG")};
+        EXPECT_TRUE(archivos.contains(tx->Resultado().Archivo)) << tx->Resultado().Archivo.toStdString();
+        EXPECT_FALSE(tx->Resultado().Mensaje().contains(QStringLiteral(".~"))) << tx->Resultado().Mensaje().toStdString();
         EXPECT_TRUE(tx->Resultado().Mensaje().startsWith(QStringLiteral("No fue posible grabar el archivo:\n")));
         EXPECT_TRUE(tx->Resultado().Mensaje().contains(QStringLiteral("No queda espacio en el disco.")) ||
                     tx->Resultado().Mensaje().contains(QStringLiteral("Error de lectura o escritura en el disco.")));
@@ -257,6 +260,26 @@ TEST_F(Transaccion, FalloEnCadaEscrituraDejaTodoComoEstaba) {
   tx.reset();
   EXPECT_GE(paso, 6);  // the journal, the cut and the writes of four files
   EXPECT_EQ(Carpeta(), kDespues);
+}
+
+// In a folder this user may not write the save cannot make its journal: the failure names
+// the first file the save writes, as the user knows it, never the journal; nothing is left.
+TEST_F(Transaccion, CarpetaSinEscrituraNombraElArchivoDelAlmacen) {
+  // The files themselves are this user's to write (as root, the user the guard becomes).
+  for (const char* e : {"ISU", "LOG"}) ASSERT_EQ(::chmod(QFile::encodeName(Ruta(e)).constData(), 0666), 0);
+  const std::string antes = Carpeta();
+  TransaccionAlmacen tx(base_);
+  {
+    SinEscritura guardia(Raiz(), Datos());
+    ASSERT_TRUE(guardia.Vale());
+    ASSERT_TRUE(tx.Reemplazar(Ruta("ISU"), "nuevo"));
+    ASSERT_TRUE(tx.Anexar(Ruta("LOG"), "linea 2\r\n"));
+    EXPECT_FALSE(tx.Confirmar());
+  }
+  EXPECT_EQ(tx.Resultado().Archivo, Ruta("ISU"));
+  EXPECT_EQ(tx.Resultado().Codigo, EACCES);
+  EXPECT_EQ(tx.Resultado().Mensaje(), QStringLiteral("No fue posible grabar el archivo:\n%1\nAcceso denegado.").arg(Ruta("ISU")));
+  EXPECT_EQ(Carpeta(), antes);
 }
 
 // A process killed at any write leaves its journal; the next opening of the store puts

@@ -515,6 +515,8 @@ TEST_F(ComandosMaestros, FijarYPurgarSinPoderEscribirNoCambianNada) {
   const QStringList archivos = QDir(Datos()).entryList(QDir::Files);
   const std::string isu = LeerBytes(Isu()), sol = LeerBytes(RutasAlmacen().RutaSolicitudes);
   ServiciosVentanasEditor().PedirOrdenPredeterminado = [] { return 1; };
+  // The file itself may be written by the user the guard becomes: only the folder stops it.
+  ASSERT_TRUE(QFile::setPermissions(Isu(), QFileDevice::Permissions(0x6666)));
   {
     prueba::SinEscritura s(Raiz(), Datos());
     ASSERT_TRUE(s.Vale());

@@ -284,13 +284,17 @@ TEST_F(VentanaListados, ColumnasSinPermisoConservanElArchivo) {
   const QString coldat = CarpetaPrograma() + QStringLiteral("COLDAT51.DAT");
   const std::string antes = LeerBytes(coldat);
   QFile::setPermissions(Programa(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+  QString conDueno;
   {
     SinPrivilegios usuario(Raiz(), {Programa(), Datos()});
     ASSERT_TRUE(usuario.Vale());
+    conDueno = RutaConDueno(coldat);  // the file is another user's for the one the test became
     v.ConfigurarColumnasListado();
   }
   QFile::setPermissions(Programa(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No fue posible grabar el archivo ") + coldat));
+  // Named with its owner, as any file of another user's that this one may not write.
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No fue posible grabar el archivo:\n%1\nAcceso denegado.").arg(conDueno)))
+      << GuionUsuario::UltimoTexto().toStdString();
   EXPECT_EQ(LeerBytes(coldat), antes);
   // The new layout shows this time.
   EXPECT_EQ(Fila(v.Grilla(), 0).size(), 5u);

@@ -14,19 +14,38 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
+
+#include <QLineEdit>
+#include <QPushButton>
 
 #include "app/conexiones.h"
 #include "documents/sesion_documento.h"
 #include "documents/ventanas/ventana_documento.h"
+#include "editor/ventana_calendario.h"
 #include "editor/ventana_editor.h"
+#include "kernel/firmas.h"
+#include "kernel/prefijos.h"
 #include "kernel/rutas.h"
+#include "platform/confirmar_impresion.h"
+#include "platform/cuadricula.h"
+#include "platform/impresora.h"
 #include "platform/ventanas.h"
+#include "reporting/config_impresion.h"
+#include "reporting/exportar_hoja.h"
+#include "reporting/reconstruir.h"
 #include "reporting/ventana_informe.h"
+#include "shell/ventana_firmas.h"
+#include "shell/ventana_prefijos.h"
 #include "tests/apoyo/bytes_carpetas.h"
 #include "tests/apoyo/ventana_menu.h"
 #include "tests/documents/almacen_prueba.h"
 #include "tests/shell/principal_apoyo.h"
 #include "tests/shell/salida_tecleada.h"
+#include "tools/importacion_maestros.h"
+#include "tools/menus_importar.h"
+#include "tools/saldos_iniciales.h"
 
 namespace velmara::prueba {
 namespace {
@@ -35,6 +54,9 @@ class ArchivosAjenos : public EntornoPrincipal {
  protected:
   void TearDown() override {
     FijarGuionDialogos(nullptr);
+    Impresion().GrillaImpresion = nullptr;
+    if (xdg_) qputenv("XDG_DATA_HOME", *xdg_);
+    else qunsetenv("XDG_DATA_HOME");
     BorrarVentanas<VentanaEditor>();
     BorrarVentanas<VentanaInforme>();
     ventana.reset();
@@ -75,6 +97,14 @@ class ArchivosAjenos : public EntornoPrincipal {
     EXPECT_GT(AgregarRegistro(r.RutaContratos, LargoRegistroContrato, NuevoContrato("K1", "P1", {{"C1", "2", "100"}})),
               0);
     EXPECT_TRUE(EscribirBytes(r.RutaInventario, LeerBytes(r.RutaInsumos)));
+    // His prefixes and signatures.
+    std::string pfj = "13\r\n", fir = "FIRMAS180\r\n 0\r\n";
+    for (int i = 1; i <= 13; ++i) pfj += "U" + std::to_string(i) + "\r\n";
+    for (int i = 1; i <= 27; ++i) fir += "FIRMA DE UNO " + std::to_string(i) + "\r\n";
+    for (int i = 1; i <= 27; ++i) fir += " 0\r\n";
+    for (int i = 1; i <= 9; ++i) fir += "\r\n";
+    EXPECT_TRUE(EscribirBytes(Ruta("PFJ"), pfj));
+    EXPECT_TRUE(EscribirBytes(Ruta("FIR"), fir));
 
     QString motivo;
     EXPECT_TRUE(UsuariosDelEquipo(&motivo)) << motivo.toStdString();
@@ -97,6 +127,11 @@ class ArchivosAjenos : public EntornoPrincipal {
         EXPECT_EQ(::chown(e.path().c_str(), uidDos, gidDos), 0) << e.path();
     for (const QString& c : {Programa(), Sistema()})
       EXPECT_EQ(::chown(QFile::encodeName(c).constData(), uidDos, gidDos), 0);
+    // The second user's trash, where a file sent to the trash by her would go.
+    if (qEnvironmentVariableIsSet("XDG_DATA_HOME")) xdg_ = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", Xdg().toUtf8());
+    EXPECT_TRUE(QDir().mkpath(Xdg()));
+    EXPECT_EQ(::chown(QFile::encodeName(Xdg()).constData(), uidDos, gidDos), 0);
     EXPECT_EQ(::chown(QFile::encodeName(Carpeta()).constData(), 0, obra->gr_gid), 0);
     EXPECT_EQ(::chmod(QFile::encodeName(Carpeta()).constData(), 02775), 0);
     for (const QString& n : QDir(Carpeta()).entryList(QDir::Files | QDir::Hidden)) {
@@ -109,10 +144,27 @@ class ArchivosAjenos : public EntornoPrincipal {
 
   // For the rest of its scope the test is the second user (umask 022).
   std::unique_ptr<SinPrivilegios> ComoSegunda() {
-    auto u = std::make_unique<SinPrivilegios>(Raiz(), QStringList{Carpeta(), Programa(), Sistema()}, kUsuarioDos,
-                                              mode_t(022));
+    auto u = std::make_unique<SinPrivilegios>(Raiz(), QStringList{Carpeta(), Programa(), Sistema(), Xdg()},
+                                              kUsuarioDos, mode_t(022));
     EXPECT_TRUE(u->Vale());
     return u;
+  }
+  QString Xdg() const { return Raiz() + QStringLiteral("xdg"); }
+  // What went to the second user's trash.
+  QStringList EnLaPapelera() const {
+    return QDir(Xdg() + QStringLiteral("/Trash/files")).entryList(QDir::Files | QDir::Hidden);
+  }
+  // The refusal of a file of the first user's that the second may not replace.
+  QString Negativa(const QString& ruta) const {
+    return QStringLiteral("No fue posible grabar el archivo:\n%1 (del usuario %2)\nAcceso denegado.")
+        .arg(ruta, QLatin1String(kUsuarioUno));
+  }
+  // Every file of the store but its log, with its bytes (read as root).
+  std::string ArchivosSinLog() const {
+    std::string t;
+    for (const QString& n : QDir(Carpeta()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+      if (n != QStringLiteral("OBRA.LOG")) t += n.toStdString() + "=" + LeerBytes(Carpeta() + n) + "|";
+    return t;
   }
 
   static void Modo(const QString& ruta, mode_t modo) { ASSERT_EQ(::chmod(QFile::encodeName(ruta).constData(), modo), 0); }
@@ -127,15 +179,17 @@ class ArchivosAjenos : public EntornoPrincipal {
   }
 
   uid_t uidUno_ = 0;
+  std::optional<QByteArray> xdg_;
 };
 
 // With each file made the first user's alone (0600), the second user's entry that reads
 // it: "Entradas de Almacén" (Ctrl+E), "Inventario de Almacén", the insumo master, the
 // contracts (Ctrl+K: its own file and the centres and contractors it shows, each asked
-// nothing about the budget first) and a report. Each shows one box titled "Acceso
-// Denegado" naming the file and its owner, opens no window, and changes no file. Before,
-// the entries opened in the creation view on "1 / 0" after the same error twice, and the
-// inventory listed an empty grid after a box titled with a function's name.
+// nothing about the budget first), a report, "Prefijos" and "Firmas". Each shows one box
+// titled "Acceso Denegado" naming the file and its owner, opens no window, and changes no
+// file. Before, the entries opened in the creation view on "1 / 0" after the same error
+// twice, the inventory listed an empty grid after a box titled with a function's name, and
+// the prefixes and signatures showed blank prefixes and the default signatures.
 TEST_F(ArchivosAjenos, LoQueNoPuedeLeerNoSeAbre) {
   if (::geteuid() != 0) GTEST_SKIP() << "two users of the computer are needed, and only root can make them";
   Velmaraf* v = Preparar();
@@ -150,7 +204,8 @@ TEST_F(ArchivosAjenos, LoQueNoPuedeLeerNoSeAbre) {
     const char* entrada;
   } casos[] = {{"EDA", "mnuEntradas"},           {"INV", "mnuInventario"}, {"ISU", "mnuInsumos"},
                {"CON", "mnuContratos"},          {"CEN", "mnuContratos"},  {"PRO", "mnuContratos"},
-               {"PRO", "mnuResumenProveedores"}, {"SDA", "mnuHistorial(0)"}};
+               {"PRO", "mnuResumenProveedores"}, {"SDA", "mnuHistorial(0)"}, {"PFJ", "mnuPrefijos"},
+               {"FIR", "mnuFirmas"}};
   for (const auto& c : casos) {
     SCOPED_TRACE(c.entrada);
     const QString privado = Ruta(c.extension);
@@ -221,6 +276,191 @@ TEST_F(ArchivosAjenos, LaGrabacionRechazadaNombraAlDueno) {
   EXPECT_FALSE(HayVentanaDatosAbierta());
   dos.reset();
   EXPECT_EQ(archivos(), antes);
+}
+
+// The first user keeps a file of the store to himself (0644, which the group's folder
+// would let the second one replace by rename). Every command of hers that rewrites that
+// file whole, or sends it to the trash to make it anew, is refused before anything is
+// written, naming the file and its owner: every file keeps its bytes and nothing goes to
+// her trash. Before, the text import in replace mode sent his insumos to her trash and
+// wrote hers ("Se importaron exitosamente 1 Insumos"), and the rebuild, the prefixes and
+// the signatures replaced his files without a word.
+TEST_F(ArchivosAjenos, LoQueSeReescribeEnteroNoReemplazaLoAjeno) {
+  if (::geteuid() != 0) GTEST_SKIP() << "two users of the computer are needed, and only root can make them";
+  Velmaraf* v = Preparar();
+  ASSERT_NE(v, nullptr);
+  const QString texto = Programa() + QStringLiteral("insumos.txt");
+  ASSERT_TRUE(EscribirBytes(texto, "X1\tDE ELLA\n"));
+  // Another store to import from: a copy of this one's header and insumos.
+  const QString otra = Datos() + QStringLiteral("otra/");
+  ASSERT_TRUE(QDir().mkpath(otra));
+  for (const char* e : {"CAO", "ISU"}) ASSERT_TRUE(QFile::copy(Ruta(e), otra + QStringLiteral("OTRA.") + QLatin1String(e)));
+  {
+    auto dos = ComoSegunda();
+    ASSERT_TRUE(AbrirAlmacen(Base()));
+    EXPECT_TRUE(GuionUsuario::Mostrados().empty()) << GuionUsuario::UltimoTexto().toStdString();
+  }
+  const std::vector<std::string> prefijos = Prefijos().PrefijosDocumentos;
+  const QString firma = Firmas().TextosFirmas[0];
+  struct Caso {
+    const char* nombre;
+    const char* extension;
+    std::function<void()> correr;
+    QString texto;
+  };
+  const std::vector<Caso> casos = {
+      {"Importar texto delimitado, reemplazando", "ISU",
+       [&] {
+         GuionUsuario::Responder(2);  // "Borrar la información existente..."
+         GuionUsuario::ResponderTexto(texto);
+         GuionUsuario::Responder(RespAceptar);  // the columns as proposed
+         EXPECT_EQ(ClickImportarTexto(1), 0);
+       },
+       Negativa(Ruta("ISU"))},
+      {"Importar de otro almacén, reemplazando", "ISU",
+       [&] {
+         const ResultadoImportacionMaestros r =
+             ImportarDesdeAlmacen(*TipoDeImportacion(1), 2, otra + QStringLiteral("OTRA"), nullptr);
+         EXPECT_EQ(r.Escritos, 0);
+         if (!r.Error.isEmpty()) MsgBox(r.Error, Msg::Critico);
+       },
+       Negativa(Ruta("ISU"))},
+      {"Reconstruir el Almacén", "ISU", [&] { EXPECT_FALSE(EjecutarReconstruccion(0, 1)); },
+       QStringLiteral("Ocurrió un error de lectura/escritura al tratar de acceder a los archivos del almacén.\n"
+                      "Verifique que el acceso a la unidad, carpeta y/o archivos del almacén no tengan "
+                      "restricciones.\n\n") +
+           Negativa(Ruta("ISU")).mid(QStringLiteral("No fue posible grabar el archivo:\n").size())},
+      {"Borrar Saldos Iniciales", "ISU",
+       [&] {
+         GuionUsuario::Responder(RespAceptar);
+         EXPECT_FALSE(BorrarSaldosIniciales());
+       },
+       Negativa(Ruta("ISU"))},
+      {"Prefijos, Grabar", "PFJ",
+       [&] {
+         FijarGuionDialogos([](QDialog& d) {
+           auto& w = dynamic_cast<VentanaPrefijos&>(d);
+           w.Texto(0)->setText(QStringLiteral("ELLA"));
+           w.ClickGrabar();
+           d.reject();
+         });
+         v->EjecutarEntrada(QStringLiteral("mnuPrefijos"));
+         FijarGuionDialogos(nullptr);
+       },
+       Negativa(Ruta("PFJ"))},
+      {"Firmas, Aceptar", "FIR",
+       [&] {
+         FijarGuionDialogos([](QDialog& d) {
+           auto& w = dynamic_cast<VentanaFirmas&>(d);
+           w.Texto(0)->setText(QStringLiteral("FIRMA DE ELLA"));
+           w.ClickAceptar();
+           d.reject();
+         });
+         v->EjecutarEntrada(QStringLiteral("mnuFirmas"));
+         FijarGuionDialogos(nullptr);
+       },
+       QStringLiteral("Ocurrió un error al grabar las firmas (13)\n\n") + Negativa(Ruta("FIR"))},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    Modo(Ruta(c.extension), 0644);
+    const std::string antes = ArchivosSinLog();
+    {
+      auto dos = ComoSegunda();
+      GuionUsuario::Limpiar();
+      c.correr();
+      ASSERT_EQ(GuionUsuario::Mostrados().empty() ? QString() : GuionUsuario::Mostrados().back().texto, c.texto);
+      EXPECT_TRUE(v->isEnabled());
+    }
+    EXPECT_EQ(ArchivosSinLog(), antes);
+    EXPECT_TRUE(EnLaPapelera().isEmpty()) << EnLaPapelera().join(u' ').toStdString();
+    Modo(Ruta(c.extension), 0664);
+  }
+  // What she sees stays what his files hold.
+  EXPECT_EQ(Prefijos().PrefijosDocumentos, prefijos);
+  EXPECT_EQ(Firmas().TextosFirmas[0], firma);
+}
+
+// An export or a print to a file over one of the first user's that the second may not
+// write: refused before the question whether to replace it, naming the file and its owner,
+// the file as it was. A PDF the first user prints into the store's folder under umask 077
+// takes the header's bits, as the workbook beside it does, so that the group may replace
+// it. Before, the export over his unreadable workbook asked only "ya existe; desea
+// Reemplazarlo?" and replaced it; his PDF was 0600 and her print over it said only "No
+// fue posible imprimir en Archivo PDF".
+TEST_F(ArchivosAjenos, ExportarEImprimirNoReemplazanLoAjeno) {
+  if (::geteuid() != 0) GTEST_SKIP() << "two users of the computer are needed, and only root can make them";
+  Velmaraf* v = Preparar();
+  ASSERT_NE(v, nullptr);
+  Cuadricula grilla;
+  grilla.Rows(2);
+  grilla.Cols(2);
+  grilla.FixedRows(1);
+  grilla.TextMatrix(0, 0, QStringLiteral("Código"));
+  grilla.TextMatrix(0, 1, QStringLiteral("Descripción"));
+  grilla.TextMatrix(1, 0, QStringLiteral("A1"));
+  grilla.TextMatrix(1, 1, QStringLiteral("CEMENTO"));
+  Impresion().GrillaImpresion = &grilla;
+  ConfigImpresion& ci = ConfigImpresionActual();
+  ci.FilaInicial = 0;
+  ci.FilaFinal = 1;
+  ci.ColumnaInicial = 0;
+  ci.ColumnaFinal = 1;
+  const QString libro = Carpeta() + QStringLiteral("INFORME.xlsx");
+  const QString datos = Carpeta() + QStringLiteral("DATOS.TXT");
+  const QString pdf = Carpeta() + QStringLiteral("MES.pdf");
+  auto deUno = [&](const QString& ruta, mode_t modo) {
+    ASSERT_TRUE(EscribirBytes(ruta, "de uno"));
+    ASSERT_EQ(::chown(QFile::encodeName(ruta).constData(), uidUno_, ::getgrnam(kGrupoObra)->gr_gid), 0);
+    Modo(ruta, modo);
+  };
+  // The calendar's print, accepted, to the PDF file.
+  auto imprimir = [&] {
+    FijarSalidaPdf(pdf);
+    FijarGuionDialogos([](QDialog& d) { dynamic_cast<PrnMsg&>(d).cmdAceptar->click(); });
+    GuionUsuario::ResponderTexto(pdf);
+    ImprimirCalendario(2026, 8);
+    FijarGuionDialogos(nullptr);
+  };
+  // His PDF, printed under umask 077.
+  {
+    SinPrivilegios uno(Raiz(), {Carpeta(), Programa(), Sistema()}, kUsuarioUno, mode_t(077));
+    ASSERT_TRUE(uno.Vale());
+    imprimir();
+    EXPECT_TRUE(GuionUsuario::SeMostro(pdf)) << GuionUsuario::UltimoTexto().toStdString();
+  }
+  struct stat st {};
+  ASSERT_EQ(::stat(QFile::encodeName(pdf).constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0664u);
+  EXPECT_EQ(st.st_uid, uidUno_);
+  deUno(libro, 0600);
+  deUno(datos, 0644);
+  Modo(pdf, 0644);
+  const struct {
+    const char* nombre;
+    std::function<void()> correr;
+    QString archivo;
+  } casos[] = {
+      {"Exportación directa", [&] { ExportarCuadricula(libro, true); }, libro},
+      {"Exportación por plantilla", [&] { ExportarCuadricula(libro, false); }, libro},
+      // No workbook of that name: the template's data file is his.
+      {"Archivo de datos de la plantilla", [&] { ExportarCuadricula(Carpeta() + QStringLiteral("DATOS.xlsx"), false); },
+       datos},
+      {"Imprimir en Archivo PDF", imprimir, pdf},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    const std::string antes = ArchivosSinLog();
+    {
+      auto dos = ComoSegunda();
+      GuionUsuario::Limpiar();
+      c.correr();
+      ASSERT_FALSE(GuionUsuario::Mostrados().empty());
+      EXPECT_EQ(GuionUsuario::Mostrados().back().texto, Negativa(c.archivo));
+      EXPECT_FALSE(GuionUsuario::SeMostro(QStringLiteral("ya existe")));
+    }
+    EXPECT_EQ(ArchivosSinLog(), antes);
+  }
 }
 
 }  // namespace

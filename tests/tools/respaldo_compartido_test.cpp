@@ -134,8 +134,9 @@ TEST_F(RespaldoCompartido, ArchivosDeUnaCarpetaDeGrupo) {
     EXPECT_FALSE(RestaurarCopiaSeguridad(Zip().chopped(4), restaurado_));
     EXPECT_EQ(GuionUsuario::UltimoTexto(),
               QStringLiteral("No se pudo restaurar la copia de seguridad [%1].\n"
-                             "Ya existe un archivo con ese nombre que este usuario no tiene permiso para leer; no se "
-                             "reemplazó.\nArchivo: %2\nEl archivo es del usuario %3 y este usuario no tiene permiso "
+                             "Ya existe un archivo con ese nombre que este usuario no tiene permiso para leer o "
+                             "escribir; no se reemplazó.\nArchivo: %2\nEl archivo es del usuario %3 y este usuario no "
+                             "tiene permiso "
                              "para leerlo o escribirlo. Pida a %3, o al administrador del equipo, que le dé permiso de "
                              "lectura y escritura sobre ese archivo.\n\nNo se modificó ningún archivo de la carpeta "
                              "[%4].")
@@ -156,7 +157,7 @@ TEST_F(RespaldoCompartido, ArchivosDeUnaCarpetaDeGrupo) {
                                        "permiso de lectura y escritura sobre ese archivo.\n")
                             .arg(Zip(), QLatin1String(prueba::kUsuarioUno));
   const QString noReemplazado =
-      QStringLiteral("Ya existe un archivo con ese nombre que este usuario no tiene permiso para leer; no se "
+      QStringLiteral("Ya existe un archivo con ese nombre que este usuario no tiene permiso para leer o escribir; no se "
                      "reemplazó.\n") +
       dueno;
   const QString sinLectura = QStringLiteral("Este usuario no tiene permiso para leer el archivo.\n") + dueno;
