@@ -123,7 +123,7 @@ QString LeerLineaVersion(const QString& ruta, bool* vacio) {
 bool RepararCabecera() {
   DatosGeneralesPredeterminados();
   CabeceraAlmacen().Comentarios = kRecuperado + Hoy(QStringLiteral("yyyyMMdd"));
-  return GrabarCabeceraAlmacen();
+  return GrabarCabeceraAlmacen(ParteCabecera::Todo);
 }
 
 void AvisarCabeceraReparada() {
@@ -455,7 +455,7 @@ bool AbrirAlmacen(const QString& ruta) {
     }
     // The rebuild mark goes into the rewritten header, or the read below would lose it.
     a.AlmacenModificado = -1;
-    if (!GrabarCabeceraAlmacen()) {
+    if (!GrabarCabeceraAlmacen(ParteCabecera::Todo)) {
       AvisarNoGrabado(RutasAlmacen().RutaPrincipal);
       previo.Restaurar();
       return false;
@@ -530,7 +530,7 @@ bool GrabarAlmacen(int comoOtro) {
   // A store renamed or deleted elsewhere is not written again where it was.
   if (!AlmacenEnSuLugar()) return false;
   CicloAlmacen().FechaModificacion = Hoy(QStringLiteral("yyyy-MM-dd"));
-  if (!GrabarCabeceraAlmacen()) {
+  if (!GrabarCabeceraAlmacen(ParteCabecera::Todo)) {
     AvisarNoGrabado(RutasAlmacen().RutaPrincipal);
     return false;
   }
@@ -589,6 +589,23 @@ bool GrabarAlmacen(int comoOtro) {
   a.AlmacenSinGrabar = 0;
   ActualizarTituloPrincipal();
   return true;
+}
+
+void RefrescarCabeceraParaOrden() {
+  const QString vinculo = CabeceraAlmacen().PresupuestoAsociado;
+  if (!RefrescarCabeceraAlmacen()) return;
+  const QString p = CabeceraAlmacen().PresupuestoAsociado;
+  if (p != vinculo) {
+    AsignarPresupuesto(p);
+    // As the opening loads it, without its messages: the commands that need the budget
+    // tell what is wrong with it.
+    const QString zlt = p + QStringLiteral(".ZLT");
+    if (!p.trimmed().isEmpty() && ExisteArchivo(ResolverNombre(zlt)) && ProbarAccesoCarpeta(zlt) == AccesoPermitido &&
+        ServiciosAlmacen().CargarIndicesPresupuesto)
+      ServiciosAlmacen().CargarIndicesPresupuesto();
+  }
+  HabilitarMenusPrincipal();
+  ActualizarTituloPrincipal();
 }
 
 // ---- Leaving the store ----------------------------------------------------------------------
