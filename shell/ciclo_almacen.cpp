@@ -783,6 +783,9 @@ void ClickRenombrar() {
              Msg::Critico, titulo);
       return;
     }
+    // The lists, formats and report files go with it: none is left for a store later made
+    // under the old name (one that could not be moved goes to the trash with the rest).
+    MoverArchivosAdicionales(viejo, nuevo);
     a.AlmacenActual = nuevo;
     RegistrarActividad(RutaLogUso(), nuevo, ActividadGrabar);
     EliminarArchivosAlmacen(viejo, true);
