@@ -354,17 +354,22 @@ void BorrarTemporalesAbandonadosCarpeta(const QString& carpeta) {
 bool LeerLineasTexto(const QString& ruta, std::vector<std::string>* lineas) {
   std::string b;
   if (!LeerArchivoCompleto(ruta, &b)) return false;
-  lineas->clear();
+  *lineas = LineasDeTexto(b);
+  return true;
+}
+
+std::vector<std::string> LineasDeTexto(std::string_view b) {
+  std::vector<std::string> lineas;
   size_t i = 0;
   while (i < b.size()) {
     size_t fin = b.find('\n', i);
-    if (fin == std::string::npos) fin = b.size();
+    if (fin == std::string_view::npos) fin = b.size();
     size_t largo = fin - i;
     if (largo > 0 && b[i + largo - 1] == '\r') --largo;
-    lineas->emplace_back(b, i, largo);
+    lineas.emplace_back(b.substr(i, largo));
     i = fin + 1;
   }
-  return true;
+  return lineas;
 }
 
 bool GrabarLineasTexto(const QString& ruta, const std::vector<std::string>& lineas) {

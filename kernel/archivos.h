@@ -176,6 +176,8 @@ void BorrarTemporalesAbandonadosCarpeta(const QString& carpeta);
 // Text files: Windows-1252 bytes, one item a line. Reading accepts CR LF or LF line
 // ends (a final line without end counts); writing ends every line with CR LF.
 bool LeerLineasTexto(const QString& ruta, std::vector<std::string>* lineas);
+// The lines of such a text already read, the same way.
+std::vector<std::string> LineasDeTexto(std::string_view texto);
 bool GrabarLineasTexto(const QString& ruta, const std::vector<std::string>& lineas);
 
 // Sends every file that matches the path to the desktop's trash; nothing when none

@@ -1,6 +1,7 @@
 #include "kernel/cabecera.h"
 
 #include <QFileInfo>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -96,13 +97,12 @@ const QStringList& VersionesCabeceraConocidas() {
 }
 
 namespace {
-// The 60 lines of the header in memory, the first the current version tag.
-std::vector<std::string> LineasCabeceraActual() {
-  DatosCabecera& c = CabeceraAlmacen();
+// The 60 lines of the values, the first the current version tag.
+std::vector<std::string> LineasDeValores(DatosCabecera& c, int& almacenModificado) {
   std::vector<std::string> lineas;
   lineas.reserve(LineasCabecera);
   lineas.emplace_back(VersionActualCabecera);
-  for (const Item& it : Items(c, Almacen().AlmacenModificado)) {
+  for (const Item& it : Items(c, almacenModificado)) {
     switch (it.clase) {
       case Clase::Linea:
       case Clase::Campo: {
@@ -119,9 +119,122 @@ std::vector<std::string> LineasCabeceraActual() {
   }
   return lineas;
 }
+
+// The values of a header's lines (lineas[0] the tag) into c; an item whose line is
+// missing keeps its value.
+void ValoresDeLineas(const std::vector<std::string>& lineas, DatosCabecera& c, int& almacenModificado) {
+  const std::vector<Item> items = Items(c, almacenModificado);
+  for (size_t k = 0; k < items.size(); ++k) {
+    const size_t linea = k + 1;  // index into lineas: line 2 is lineas[1]
+    if (linea >= lineas.size()) break;
+    const std::string& l = lineas[linea];
+    const Item& it = items[k];
+    switch (it.clase) {
+      case Clase::Linea: *it.texto = DeCp1252(l); break;
+      case Clase::Campo: *it.texto = DeCp1252(PrimerCampo(l)); break;
+      case Clase::Entero: *it.entero = QString::fromLatin1(PrimerCampo(l)).toInt(); break;
+      case Clase::Numero: *it.numero = QString::fromLatin1(PrimerCampo(l)).toDouble(); break;
+    }
+  }
+  // A path written on another system keeps its "\" separators.
+  c.PresupuestoAsociado.replace(u'\\', u'/');
+}
+
+void CopiarItem(const Item& de, const Item& a) {
+  switch (de.clase) {
+    case Clase::Linea:
+    case Clase::Campo: *a.texto = *de.texto; break;
+    case Clase::Entero: *a.entero = *de.entero; break;
+    case Clase::Numero: *a.numero = *de.numero; break;
+  }
+}
+
+// The lines the general-data window edits, saved with the store.
+bool LineaDatosGenerales(int linea) {
+  for (int g : {2, 3, 4, 5, 6, 40, 41, 44, 45, 50})
+    if (linea == g) return true;
+  return false;
+}
+
+bool EnParte(ParteCabecera parte, int linea) {
+  switch (parte) {
+    case ParteCabecera::Todo: return true;
+    case ParteCabecera::Vinculo: return linea == 6 || !LineaDatosGenerales(linea);
+    case ParteCabecera::Informes: return !LineaDatosGenerales(linea);
+  }
+  return false;
+}
+
+// A header the reader takes: a known tag and at least the lines every version has.
+bool CabeceraLegible(const std::vector<std::string>& lineas) {
+  return int(lineas.size()) >= kUltimaLineaObligatoria &&
+         VersionesCabeceraConocidas().contains(DeCp1252(lineas[0]));
+}
+
+bool LeerEnTransaccion(TransaccionAlmacen& tx, const QString& archivo, std::string* texto) {
+  const int64_t largo = tx.Largo(archivo);
+  if (largo < 0) return false;
+  texto->clear();
+  return largo == 0 || tx.Leer(archivo, 0, size_t(largo), texto);
+}
+
+// This copy's values and the header as it stands (its lines `disco`, a header the reader
+// takes) brought together, line by line: a line whose value this copy changed since it
+// last read the file keeps that value, and is written when it belongs to `parte`; every
+// other line keeps its bytes in the file and gives memory its value. Without `parte`
+// nothing is to be written.
+struct Mezcla {
+  std::string texto;      // the header to write
+  DatosCabecera valores;  // this copy's values afterwards, LineasLeidas included
+  int almacenModificado = 0;
+  bool cambiaMemoria = false;
+};
+
+Mezcla Mezclar(const std::vector<std::string>& disco, const ParteCabecera* parte) {
+  DatosCabecera& memoria = CabeceraAlmacen();
+  int& modificado = Almacen().AlmacenModificado;
+  const std::vector<std::string> propias = LineasDeValores(memoria, modificado);
+  Mezcla m;
+  m.valores = memoria;
+  m.almacenModificado = modificado;
+  ValoresDeLineas(disco, m.valores, m.almacenModificado);
+  const std::vector<std::string> delArchivo = LineasDeValores(m.valores, m.almacenModificado);
+  const std::vector<std::string>& leidas = memoria.LineasLeidas;
+  // Nothing read yet: every value in memory counts as this copy's own.
+  const bool conLeidas = leidas.size() == propias.size();
+  const std::vector<Item> de = Items(memoria, modificado), a = Items(m.valores, m.almacenModificado);
+  std::vector<std::string> nuevas(propias.size());
+  nuevas[0] = propias[0];
+  m.texto = propias[0] + "\r\n";
+  for (size_t i = 1; i < propias.size(); ++i) {
+    const int linea = int(i) + 1;
+    const bool propia = !conLeidas || propias[i] != leidas[i];
+    if (propia) CopiarItem(de[i - 1], a[i - 1]);
+    const bool escribir = propia && parte && EnParte(*parte, linea);
+    m.texto += (escribir ? propias[i] : i < disco.size() ? disco[i] : delArchivo[i]) + "\r\n";
+    nuevas[i] = escribir ? propias[i] : delArchivo[i];
+  }
+  // The budget's folder follows the link as the reader sets it.
+  if (m.valores.PresupuestoAsociado == memoria.PresupuestoAsociado)
+    m.valores.CarpetaPresupuesto = memoria.CarpetaPresupuesto;
+  else if (!m.valores.PresupuestoAsociado.trimmed().isEmpty())
+    m.valores.CarpetaPresupuesto = CarpetaDeRuta(m.valores.PresupuestoAsociado.trimmed());
+  m.valores.LineasLeidas = std::move(nuevas);
+  m.cambiaMemoria = LineasDeValores(m.valores, m.almacenModificado) != propias;
+  return m;
+}
+
+void Aplicar(Mezcla& m) {
+  DatosCabecera& memoria = CabeceraAlmacen();
+  const QString moneda = memoria.SimboloMoneda;
+  memoria = std::move(m.valores);
+  Almacen().AlmacenModificado = m.almacenModificado;
+  if (memoria.SimboloMoneda != moneda)
+    Config().SignoMonedaInformes = Config().UsarSignoInformes ? memoria.SimboloMoneda : QString();
+}
 }  // namespace
 
-bool GrabarCabeceraAlmacen() {
+bool GrabarCabeceraAlmacen(ParteCabecera parte) {
   const QString ruta = RutasAlmacen().RutaPrincipal;
   if (ruta.trimmed().isEmpty()) return false;
   // A store that is no longer here gets no header of its own: it would stand alone where
@@ -131,14 +244,68 @@ bool GrabarCabeceraAlmacen() {
   // file renamed over it: another copy of the program with this store open knows the store
   // by its header file, and a new one would tell it that the store had gone.
   const QString archivo = ResolverNombre(ruta);
-  const std::string texto = TextoCabeceraAlmacen();
-  const int64_t nuevo = int64_t(texto.size());
   TransaccionAlmacen tx(QuitarExtension(ruta));
-  const int64_t largo = tx.Largo(archivo);
-  if (largo >= 0 && tx.Escribir(archivo, 0, texto) && (largo <= nuevo || tx.Truncar(archivo, nuevo)) && tx.Confirmar())
+  std::string antes;
+  if (!LeerEnTransaccion(tx, archivo, &antes)) {
+    tx.Descartar();
+    return false;
+  }
+  const std::vector<std::string> lineas = LineasDeTexto(antes);
+  std::optional<Mezcla> mezcla;
+  std::string texto;
+  if (CabeceraLegible(lineas)) {
+    mezcla = Mezclar(lineas, &parte);
+    texto = mezcla->texto;
+  } else if (parte != ParteCabecera::Todo && Almacen().AlmacenActual.isEmpty()) {
+    // The untitled store's header is first made by its save, with its general data.
+    tx.Descartar();
     return true;
+  } else {
+    texto = TextoCabeceraAlmacen();
+  }
+  if (texto == antes) {
+    tx.Descartar();
+  } else {
+    const int64_t nuevo = int64_t(texto.size());
+    if (!tx.Escribir(archivo, 0, texto) || (int64_t(antes.size()) > nuevo && !tx.Truncar(archivo, nuevo)) ||
+        !tx.Confirmar()) {
+      tx.Descartar();
+      return false;
+    }
+  }
+  if (mezcla) {
+    Aplicar(*mezcla);
+  } else {
+    DatosCabecera& c = CabeceraAlmacen();
+    c.LineasLeidas = LineasDeValores(c, Almacen().AlmacenModificado);
+  }
+  return true;
+}
+
+bool RefrescarCabeceraAlmacen() {
+  const QString ruta = RutasAlmacen().RutaPrincipal;
+  // Never another store's header that took this one's place.
+  if (ruta.trimmed().isEmpty() || !CabeceraAlmacenVigente()) return false;
+  const QString archivo = ResolverNombre(ruta);
+  std::vector<std::string> lineas;
+  if (!QFileInfo(archivo).isFile() || !LeerLineasTexto(archivo, &lineas) || !CabeceraLegible(lineas)) return false;
+  {
+    DatosCabecera c = CabeceraAlmacen();
+    int modificado = Almacen().AlmacenModificado;
+    ValoresDeLineas(lineas, c, modificado);
+    if (LineasDeValores(c, modificado) == CabeceraAlmacen().LineasLeidas) return false;
+  }
+  // Changed: read again where no write is half done.
+  TransaccionAlmacen tx(QuitarExtension(ruta));
+  std::string texto;
+  const bool leido = LeerEnTransaccion(tx, archivo, &texto);
   tx.Descartar();
-  return false;
+  lineas = LineasDeTexto(texto);
+  if (!leido || !CabeceraLegible(lineas)) return false;
+  Mezcla m = Mezclar(lineas, nullptr);
+  const bool cambio = m.cambiaMemoria;
+  Aplicar(m);
+  return cambio;
 }
 
 bool GrabarMarcaReconstruccion(TransaccionAlmacen& tx, int modificado) {
@@ -161,6 +328,9 @@ bool GrabarMarcaReconstruccion(TransaccionAlmacen& tx, int modificado) {
   if (fin == std::string::npos) return true;
   if (fin > inicio && texto[fin - 1] == '\r') --fin;
   const std::string actual = texto.substr(inicio, fin - inicio);
+  // Once saved, the file holds this value: it is no change of this copy's of its own.
+  std::vector<std::string>& leidas = CabeceraAlmacen().LineasLeidas;
+  if (int(leidas.size()) == LineasCabecera) leidas[kLineaMarca - 1] = NumeroConSigno(modificado);
   if (QString::fromLatin1(PrimerCampo(actual)).toInt() == modificado) return true;
   const std::string resto = NumeroConSigno(modificado) + texto.substr(fin);
   if (!tx.Escribir(ruta, int64_t(inicio), resto)) return false;
@@ -190,7 +360,7 @@ bool MarcarAlmacenModificado() {
 
 std::string TextoCabeceraAlmacen() {
   std::string texto;
-  for (const std::string& l : LineasCabeceraActual()) texto += l + "\r\n";
+  for (const std::string& l : LineasDeValores(CabeceraAlmacen(), Almacen().AlmacenModificado)) texto += l + "\r\n";
   return texto;
 }
 
@@ -210,22 +380,9 @@ ResultadoCabecera LeerCabeceraAlmacen(const QString& rutaDada) {
   DatosCabecera c = actual;
   int modificado = Almacen().AlmacenModificado;
   c.SimboloMoneda = c.SimboloMonedaRegional;
-  const std::vector<Item> items = Items(c, modificado);
-  for (size_t k = 0; k < items.size(); ++k) {
-    const size_t linea = k + 1;  // index into lineas: line 2 is lineas[1]
-    if (linea >= lineas.size()) break;
-    const std::string& l = lineas[linea];
-    const Item& it = items[k];
-    switch (it.clase) {
-      case Clase::Linea: *it.texto = DeCp1252(l); break;
-      case Clase::Campo: *it.texto = DeCp1252(PrimerCampo(l)); break;
-      case Clase::Entero: *it.entero = QString::fromLatin1(PrimerCampo(l)).toInt(); break;
-      case Clase::Numero: *it.numero = QString::fromLatin1(PrimerCampo(l)).toDouble(); break;
-    }
-  }
-  // A path written on another system keeps its "\" separators.
-  c.PresupuestoAsociado.replace(u'\\', u'/');
+  ValoresDeLineas(lineas, c, modificado);
   if (!c.PresupuestoAsociado.trimmed().isEmpty()) c.CarpetaPresupuesto = CarpetaDeRuta(c.PresupuestoAsociado.trimmed());
+  c.LineasLeidas = LineasDeValores(c, modificado);
   actual = c;
   Almacen().AlmacenModificado = modificado;
   Config().SignoMonedaInformes = Config().UsarSignoInformes ? actual.SimboloMoneda : QString();

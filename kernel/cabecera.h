@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <string>
+#include <vector>
 
 namespace velmara {
 
@@ -56,6 +57,11 @@ struct DatosCabecera {
   // Set by the reader.
   QString VersionCabecera;                // first line of the header last read
   QString CarpetaPresupuesto;             // folder of the linked budget
+  // Lines 1 to 60 of the header file as this copy last read or wrote it, each written as
+  // the values read from it are written (empty: none read yet). A value that differs from
+  // its line here is one this copy changed since; the others may be taken from the file
+  // again, where another copy of the program may have saved newer ones.
+  std::vector<std::string> LineasLeidas;
 
   // The currency symbol of the machine's regional settings; a header without line 50
   // takes it (set by the store lifecycle at start-up).
@@ -71,14 +77,38 @@ inline constexpr const char* VersionActualCabecera = "VELMARA 1.83";
 const QStringList& VersionesCabeceraConocidas();
 inline constexpr int LineasCabecera = 60;
 
-// Rewrites RutaPrincipal whole with the 60 lines, in the file itself through the store's
-// journal (kernel/transaccion.h), so that the header stays the file the store was opened
-// with (kernel/almacen.h). Returns false, and leaves the old header whole, when it cannot
-// be written, and writes nothing for a store that is no longer at its path (the user is
-// told and the store closed: AlmacenEnSuLugar).
-bool GrabarCabeceraAlmacen();
-// The bytes GrabarCabeceraAlmacen would write, for a task that writes the header together
-// with other files (the store conversion).
+// Which lines of the stored header a write may change.
+enum class ParteCabecera {
+  // Every line but the general data ("Datos Generales": work, owner, contractor, comments,
+  // linked budget, payment bases, retention percentage, currency symbol), which the user
+  // saves with the store: the periods and cut-off dates of reports, histories and charts,
+  // their options, the rebuild mark, the pending budget recalculation.
+  Informes,
+  // The same and the linked budget: a link made by a command at once.
+  Vinculo,
+  // Every line: the store's save, and a header made anew.
+  Todo,
+};
+
+// Writes the header, in the file itself through the store's journal (kernel/transaccion.h),
+// so that the header stays the file the store was opened with (kernel/almacen.h). Another
+// copy of the program may have the store open and save its own values: in the one step
+// that writes (the store's posting lock held), the header is read as it stands and only
+// the lines of `parte` whose values this copy changed since it last read the file are
+// written; every other line keeps its bytes, and its value is taken into memory. A header
+// that is not there yet, or cannot be read as one, is written whole; except the untitled
+// store's, not yet written, which only its save (`Todo`) writes: values of other commands
+// wait in memory until then, and unsaved general data stay unsaved. Returns false, and
+// leaves the old header whole, when it cannot be written, and writes nothing for a store
+// that is no longer at its path (the user is told and the store closed: AlmacenEnSuLugar).
+bool GrabarCabeceraAlmacen(ParteCabecera parte = ParteCabecera::Informes);
+// Before values of the header are shown or used: when the file differs from what this
+// copy last read or wrote, the values this copy has not changed since are read from it
+// again (under the store's posting lock, so that no write is seen half done). True when a
+// value in memory changed.
+bool RefrescarCabeceraAlmacen();
+// The whole header from the values in memory, for a task that makes it anew together
+// with other files (the store conversion, a store imported).
 std::string TextoCabeceraAlmacen();
 
 class TransaccionAlmacen;

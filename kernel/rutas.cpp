@@ -297,11 +297,52 @@ void EliminarArchivosTrabajo(int modo) {
   }
 }
 
+QStringList ArchivosAdicionalesAlmacen(const QString& base) {
+  QStringList rutas;
+  if (base.trimmed().isEmpty()) return rutas;
+  const QFileInfo fi(base);
+  const QDir dir = fi.dir();
+  const QString nombreBase = fi.fileName();
+  auto delCatalogo = [](const QString& ext) {
+    for (std::string_view e : ExtensionesArchivos)
+      if (ext.compare(QLatin1String(e.data(), qsizetype(e.size())), Qt::CaseInsensitive) == 0) return true;
+    return false;
+  };
+  auto adicional = [&](const QString& ext) {
+    if (delCatalogo(ext)) return false;
+    for (const EntradaRuta& e : kEntradas)
+      if (!e.carpetaPrograma && ext.compare(QLatin1String(e.sufijo + 1), Qt::CaseInsensitive) == 0) return true;
+    return ext.size() == 3 && ext.at(0).toUpper() == u'D' && ext.at(1).isDigit() && ext.at(2).isDigit();
+  };
+  // Name filters match without regard to case: a store copied from elsewhere keeps its names.
+  for (const QString& n : dir.entryList({nombreBase + QStringLiteral(".*")}, QDir::Files | QDir::Hidden)) {
+    if (n.size() <= nombreBase.size() + 1 || n.left(nombreBase.size()).compare(nombreBase, Qt::CaseInsensitive) != 0)
+      continue;
+    if (adicional(n.mid(nombreBase.size() + 1))) rutas << dir.filePath(n);
+  }
+  return rutas;
+}
+
+bool MoverArchivosAdicionales(const QString& viejaBase, const QString& nuevaBase) {
+  bool ok = true;
+  const qsizetype largo = QFileInfo(viejaBase).fileName().size();
+  for (const QString& origen : ArchivosAdicionalesAlmacen(viejaBase)) {
+    const QString destino = nuevaBase + QFileInfo(origen).fileName().mid(largo);
+    if (::rename(QFile::encodeName(origen).constData(), QFile::encodeName(destino).constData()) == 0) continue;
+    // Another file system (a store pasted into another disk): copied, then the old one goes.
+    ok = errno == EXDEV && CopiarSobre(origen, destino) && QFile::remove(origen) && ok;
+  }
+  return ok;
+}
+
 bool EliminarArchivosAlmacen(const QString& base, bool aPapelera) {
   bool ok = true;
   if (!base.isEmpty()) {
-    for (std::string_view e : ExtensionesArchivos) {
-      const QString ruta = RutaDeExtension(base, QString::fromLatin1(e.data(), qsizetype(e.size())));
+    QStringList rutas;
+    for (std::string_view e : ExtensionesArchivos)
+      rutas << RutaDeExtension(base, QString::fromLatin1(e.data(), qsizetype(e.size())));
+    rutas << ArchivosAdicionalesAlmacen(base);
+    for (const QString& ruta : rutas) {
       if (!QFileInfo(ruta).isFile()) continue;
       ok = (aPapelera ? EnviarAPapelera(ruta) : BorrarArchivo(ruta)) && ok;
     }

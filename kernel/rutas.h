@@ -148,9 +148,21 @@ QString CopiarArchivoACarpeta(const QString& carpeta, const QString& ruta);
 // inventory work file and sets AlmacenModificado to -1; mode 2 the partial-movement file.
 void EliminarArchivosTrabajo(int modo);
 
-// Removes the 27 files of the store with that base (to the trash when aPapelera, see
-// EnviarAPapelera), then purges the work files of the current paths (modes 1 and 2).
-// Returns false when an existing store file is still there afterwards.
+// The files of the store with that base beside its 27 that exist: its value lists,
+// payment-sheet formats, remembered view state and the report and chart files kept
+// between runs (every file of the path table in the store's folder but the 27, and the
+// chart caches "<base>.D" and two digits). Its lock files and audit log are none of them.
+QStringList ArchivosAdicionalesAlmacen(const QString& base);
+
+// A store renamed or moved takes those files along, so that none is left under the old
+// name for a store later made there: each is moved to the new base, replacing a file of
+// that name. False when one could not be moved (it stays under its old name).
+bool MoverArchivosAdicionales(const QString& viejaBase, const QString& nuevaBase);
+
+// Removes the files of the store with that base, its 27 and the others beside them
+// (ArchivosAdicionalesAlmacen), to the trash when aPapelera (see EnviarAPapelera), then
+// purges the work files of the current paths (modes 1 and 2). Returns false when an
+// existing store file is still there afterwards.
 bool EliminarArchivosAlmacen(const QString& base, bool aPapelera);
 
 // Copies the current store (RutaPrincipal's base) to a new base: the target's store

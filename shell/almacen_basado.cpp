@@ -98,12 +98,12 @@ void LlenarAlmacenBasado() {
       !CopiarReemplazando(Archivo(e.AlmacenBase, QStringLiteral(".CAO")), temporal + QStringLiteral(".CAO")))
     avisar = true;
   AsignarRutasAlmacen(temporal);
-  if (!ExisteArchivo(ResolverNombre(RutasAlmacen().RutaPrincipal))) GrabarCabeceraAlmacen();
+  if (!ExisteArchivo(ResolverNombre(RutasAlmacen().RutaPrincipal))) GrabarCabeceraAlmacen(ParteCabecera::Todo);
   if (LeerCabeceraAlmacen() != ResultadoCabecera::Leida) {
     // A base header this version cannot read gives no general data: the defaults instead.
     avisar = e.OpcionesBasado[1] != 0;
     DatosGeneralesPredeterminados();
-    GrabarCabeceraAlmacen();
+    GrabarCabeceraAlmacen(ParteCabecera::Todo);
   }
   if (e.OpcionesBasado[1] == 0) {
     DatosGeneralesPredeterminados();
@@ -251,7 +251,7 @@ bool RecuperarCabecera(const QString& carpeta, const QString& nombre) {
   CabeceraAlmacen().Comentarios = QStringLiteral("Almacén recuperado automáticamente por VELMARA el ") +
                                   QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
   Almacen().AlmacenModificado = 0;
-  const bool ok = GrabarCabeceraAlmacen();
+  const bool ok = GrabarCabeceraAlmacen(ParteCabecera::Todo);
   RutasAlmacen().RutaPrincipal = principal;
   CabeceraAlmacen() = guardada;
   Almacen().AlmacenModificado = modificado;

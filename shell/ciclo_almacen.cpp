@@ -123,7 +123,7 @@ QString LeerLineaVersion(const QString& ruta, bool* vacio) {
 bool RepararCabecera() {
   DatosGeneralesPredeterminados();
   CabeceraAlmacen().Comentarios = kRecuperado + Hoy(QStringLiteral("yyyyMMdd"));
-  return GrabarCabeceraAlmacen();
+  return GrabarCabeceraAlmacen(ParteCabecera::Todo);
 }
 
 void AvisarCabeceraReparada() {
@@ -467,7 +467,7 @@ bool AbrirAlmacen(const QString& ruta) {
     }
     // The rebuild mark goes into the rewritten header, or the read below would lose it.
     a.AlmacenModificado = -1;
-    if (!GrabarCabeceraAlmacen()) {
+    if (!GrabarCabeceraAlmacen(ParteCabecera::Todo)) {
       AvisarNoGrabado(RutasAlmacen().RutaPrincipal);
       previo.Restaurar();
       return false;
@@ -542,7 +542,7 @@ bool GrabarAlmacen(int comoOtro) {
   // A store renamed or deleted elsewhere is not written again where it was.
   if (!AlmacenEnSuLugar()) return false;
   CicloAlmacen().FechaModificacion = Hoy(QStringLiteral("yyyy-MM-dd"));
-  if (!GrabarCabeceraAlmacen()) {
+  if (!GrabarCabeceraAlmacen(ParteCabecera::Todo)) {
     AvisarNoGrabado(RutasAlmacen().RutaPrincipal);
     return false;
   }
@@ -601,6 +601,23 @@ bool GrabarAlmacen(int comoOtro) {
   a.AlmacenSinGrabar = 0;
   ActualizarTituloPrincipal();
   return true;
+}
+
+void RefrescarCabeceraParaOrden() {
+  const QString vinculo = CabeceraAlmacen().PresupuestoAsociado;
+  if (!RefrescarCabeceraAlmacen()) return;
+  const QString p = CabeceraAlmacen().PresupuestoAsociado;
+  if (p != vinculo) {
+    AsignarPresupuesto(p);
+    // As the opening loads it, without its messages: the commands that need the budget
+    // tell what is wrong with it.
+    const QString zlt = p + QStringLiteral(".ZLT");
+    if (!p.trimmed().isEmpty() && ExisteArchivo(ResolverNombre(zlt)) && ProbarAccesoCarpeta(zlt) == AccesoPermitido &&
+        ServiciosAlmacen().CargarIndicesPresupuesto)
+      ServiciosAlmacen().CargarIndicesPresupuesto();
+  }
+  HabilitarMenusPrincipal();
+  ActualizarTituloPrincipal();
 }
 
 // ---- Leaving the store ----------------------------------------------------------------------
@@ -786,6 +803,9 @@ void ClickRenombrar() {
              Msg::Critico, titulo);
       return;
     }
+    // The lists, formats and report files go with it: none is left for a store later made
+    // under the old name (one that could not be moved goes to the trash with the rest).
+    MoverArchivosAdicionales(viejo, nuevo);
     a.AlmacenActual = nuevo;
     RegistrarActividad(RutaLogUso(), nuevo, ActividadGrabar);
     EliminarArchivosAlmacen(viejo, true);

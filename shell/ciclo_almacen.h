@@ -83,6 +83,10 @@ bool AbrirAlmacen(const QString& ruta);
 // the store was saved; false when the dialog was cancelled, the name refused, the
 // replacement declined for an untitled store, or a write failed.
 bool GrabarAlmacen(int comoOtro);
+// Before a command: the header's values that another copy of the program saved since
+// this copy last read them (RefrescarCabeceraAlmacen), and with them the budget they
+// link, the menus and the caption.
+void RefrescarCabeceraParaOrden();
 
 // The save question of the commands that leave the store. Returns false when the
 // command must stop (Cancel, or Yes with a save that did not complete).

@@ -441,6 +441,8 @@ void Explorador::RenombrarProyecto() {
   {
     PunteroEspera reloj;
     if (!CopiarArchivosProyecto(viejo, base, titulo)) return;
+    // Its lists, formats and report files go with it, as in "Cambiar Nombre".
+    MoverArchivosAdicionales(viejo, base);
   }
   RegistrarActividad(RutaLogUso(), base, ActividadGrabar);
   ProcesarEventos();
@@ -521,6 +523,8 @@ void Explorador::OperacionPegar() {
     {
       PunteroEspera reloj;
       copiado = CopiarArchivosProyecto(marca_, base, titulo);
+      // A store moved takes its lists, formats and report files along.
+      if (copiado && cortado_) MoverArchivosAdicionales(marca_, base);
     }
     if (copiado) {
       RegistrarActividad(RutaLogUso(), base, ActividadGrabar);

@@ -508,7 +508,11 @@ bool Velmaraf::EjecutarEntrada(const QString& nombre) {
 void Velmaraf::EjecutarOrden(const QString& nombre) {
   // A store renamed or deleted by another copy of the program: no window opens over it and
   // no command writes where it was; it is closed.
-  if (!EntradaSinAlmacen(nombre) && !AlmacenEnSuLugar()) return;
+  if (!EntradaSinAlmacen(nombre)) {
+    if (!AlmacenEnSuLugar()) return;
+    // What another copy saved in the header meanwhile is what this command shows and uses.
+    RefrescarCabeceraParaOrden();
+  }
   if (!AlmacenLegibleParaEntrada(nombre)) return;
   auto habilitar = [this](bool si) { HabilitarPrincipal(si); };
   if (auto it = OpcionesPrincipales().find(nombre); it != OpcionesPrincipales().end()) {

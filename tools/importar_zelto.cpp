@@ -224,7 +224,7 @@ void ClickImportarPresupuesto() {
   if (MsgBox(QStringLiteral("Desea vincular este Almacén con el Presupuesto\rZELTO que acaba de importar?\r\r"),
              Msg::SiNo | Msg::Pregunta, QStringLiteral("Vincular al Presupuesto")) == RespSi) {
     h.PresupuestoAsociado = elegido;
-    if (GrabarCabeceraAlmacen()) Almacen().CambiosSinRespaldo = -1;
+    if (GrabarCabeceraAlmacen(ParteCabecera::Vinculo)) Almacen().CambiosSinRespaldo = -1;
   } else {
     sinVincular();
   }

@@ -184,15 +184,15 @@ TEST(TextoAlmacenPerdido, ReemplazadoORenombradoMovidoOEliminado) {
     EXPECT_FALSE(TextoAlmacenPerdido(base, reemplazado).contains(QStringLiteral("nueva ubicación")));
 }
 
-// The untitled store has no header until the program writes one: from then on it is
-// checked the same way, and named as the user knows it.
+// The untitled store has no header until the program writes one (its save): from then on
+// it is checked the same way, and named as the user knows it.
 TEST_F(AlmacenEnSuLugarPrueba, ElAlmacenSinTituloSeVerificaIgual) {
   const QString temporal = Datos() + QStringLiteral("~~TMP1");
   Almacen().AlmacenTemporal = temporal;
   AsignarRutasAlmacen(temporal);
   AnotarCabeceraAlmacen();
   EXPECT_TRUE(CabeceraAlmacenVigente());
-  ASSERT_TRUE(GrabarCabeceraAlmacen());
+  ASSERT_TRUE(GrabarCabeceraAlmacen(ParteCabecera::Todo));
   EXPECT_TRUE(CabeceraAlmacenVigente());
   ASSERT_TRUE(GrabarCabeceraAlmacen());
   EXPECT_TRUE(CabeceraAlmacenVigente());

@@ -1,5 +1,6 @@
 // The store header: written whole, read back for every version it knows.
 #include <QFile>
+#include <map>
 #include <sys/stat.h>
 
 #include "kernel/almacen.h"
@@ -26,8 +27,11 @@ class CabeceraPrueba : public prueba::EntornoPrueba {
     ReiniciarRutasAlmacen();
     ReiniciarCabeceraAlmacen();
     AsignarRutasAlmacen(Datos() + QStringLiteral("OBRA"));
+    // A store with a name: its header is written by every command that stores a value.
+    Almacen().AlmacenActual = Datos() + QStringLiteral("OBRA");
   }
   void TearDown() override {
+    Almacen().AlmacenActual.clear();
     ReiniciarRutasAlmacen();
     ReiniciarCabeceraAlmacen();
     prueba::EntornoPrueba::TearDown();
@@ -277,7 +281,6 @@ TEST_F(CabeceraPrueba, CadaEscrituraQueFallaDejaLaCarpetaComoEstaba) {
 }
 
 TEST_F(CabeceraPrueba, LaMarcaDeReconstruccionQueNoSeGraboSeDice) {
-  Almacen().AlmacenActual = QuitarExtension(RutasAlmacen().RutaPrincipal);
   Almacen().AlmacenModificado = 0;
   ASSERT_TRUE(GrabarCabeceraAlmacen());
   const int paso = prueba::FallarCadaEscritura(
@@ -297,7 +300,176 @@ TEST_F(CabeceraPrueba, LaMarcaDeReconstruccionQueNoSeGraboSeDice) {
   const std::vector<std::string> l = Lineas(RutasAlmacen().RutaPrincipal);
   ASSERT_GE(l.size(), 20u);
   EXPECT_EQ(l[19], "-1");
+}
+
+// ---- Two copies of the program on one store -------------------------------------------
+//
+// The other copy's save is the header file as it leaves it: here its lines rewritten.
+
+class CabeceraDosCopias : public CabeceraPrueba {
+ protected:
+  // The store as both copies opened it, read by this one.
+  void SetUp() override {
+    CabeceraPrueba::SetUp();
+    LlenarTodo(CabeceraAlmacen());
+    Almacen().AlmacenModificado = 0;
+    ASSERT_TRUE(GrabarCabeceraAlmacen());
+    ASSERT_EQ(LeerCabeceraAlmacen(), ResultadoCabecera::Leida);
+    abierta_ = Lineas(RutasAlmacen().RutaPrincipal);
+  }
+  // The other copy saves its comment, the rebuild mark, an inventory period and the
+  // retention percentage; the header's lines as it leaves them.
+  std::vector<std::string> GrabaLaOtraCopia() {
+    std::vector<std::string> l = abierta_;
+    l[4] = "COMENTARIO DE LA OTRA COPIA";
+    l[19] = "-1";
+    l[22] = "20270101";
+    l[44] = " 7.5";
+    EXPECT_TRUE(EscribirBytes(RutasAlmacen().RutaPrincipal, Unir(l)));
+    return l;
+  }
+  // What this copy changes meanwhile: the owner and the budget link in "Datos Generales"
+  // (not saved), the price-history period and the pending recalculation.
+  static void CambiaEstaCopia() {
+    DatosCabecera& c = CabeceraAlmacen();
+    c.PropietarioObra = QStringLiteral("DUEÑO DE ESTA COPIA");
+    c.PresupuestoAsociado = QStringLiteral("/datos/ppto/NUEVO");
+    c.PeriodoPreciosDesde = QStringLiteral("20280101");
+    c.RecalcularPresupuesto = 0;
+  }
+  // This copy's values hold what the other copy saved and what this one changed.
+  static void ValoresDeAmbas() {
+    const DatosCabecera& c = CabeceraAlmacen();
+    EXPECT_EQ(c.Comentarios, QStringLiteral("COMENTARIO DE LA OTRA COPIA"));
+    EXPECT_EQ(Almacen().AlmacenModificado, -1);
+    EXPECT_EQ(c.DesdeInventario, QStringLiteral("20270101"));
+    EXPECT_EQ(c.PorcentajeRetegarantia, 7.5);
+    EXPECT_EQ(c.PropietarioObra, QStringLiteral("DUEÑO DE ESTA COPIA"));
+    EXPECT_EQ(c.PresupuestoAsociado, QStringLiteral("/datos/ppto/NUEVO"));
+    EXPECT_EQ(c.PeriodoPreciosDesde, QStringLiteral("20280101"));
+    EXPECT_EQ(c.RecalcularPresupuesto, 0);
+  }
+
+  std::vector<std::string> abierta_;
+};
+
+// Each kind of write reads the header as it stands and changes only the lines this copy
+// changed that belong to it: a report's keeps the unsaved general data out of the file, a
+// budget link made by a command adds the link, the store's save adds the rest. Nothing the
+// other copy saved is put back; written again, nothing changes; the general data left
+// out are still this copy's to save.
+TEST_F(CabeceraDosCopias, CadaEscrituraCambiaSoloLasLineasDeEstaCopia) {
+  struct Caso {
+    ParteCabecera parte;
+    std::vector<int> lineas;  // this copy's lines the write stores
+  };
+  const Caso casos[] = {
+      {ParteCabecera::Informes, {21, 48}},
+      {ParteCabecera::Vinculo, {6, 21, 48}},
+      {ParteCabecera::Todo, {3, 6, 21, 48}},
+  };
+  const std::map<int, std::string> propias = {
+      {3, ACp1252(QStringLiteral("DUEÑO DE ESTA COPIA"))}, {6, "/datos/ppto/NUEVO"}, {21, " 0"}, {48, "20280101"}};
+  const QString ruta = RutasAlmacen().RutaPrincipal;
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(int(k.parte));
+    ASSERT_TRUE(EscribirBytes(ruta, Unir(abierta_)));
+    ASSERT_EQ(LeerCabeceraAlmacen(), ResultadoCabecera::Leida);
+    std::vector<std::string> esperadas = GrabaLaOtraCopia();
+    CambiaEstaCopia();
+    ASSERT_TRUE(GrabarCabeceraAlmacen(k.parte));
+    for (int n : k.lineas) esperadas[size_t(n - 1)] = propias.at(n);
+    EXPECT_EQ(LeerBytes(ruta), Unir(esperadas));
+    ValoresDeAmbas();
+    EXPECT_EQ(CabeceraAlmacen().CarpetaPresupuesto, QStringLiteral("/datos/ppto/"));
+    ASSERT_TRUE(GrabarCabeceraAlmacen(k.parte));
+    EXPECT_EQ(LeerBytes(ruta), Unir(esperadas));
+    // The store's save then stores what was left for it, and only that.
+    ASSERT_TRUE(GrabarCabeceraAlmacen(ParteCabecera::Todo));
+    for (const auto& [n, linea] : propias) esperadas[size_t(n - 1)] = linea;
+    EXPECT_EQ(LeerBytes(ruta), Unir(esperadas));
+    ValoresDeAmbas();
+  }
+}
+
+// Before a command shows or uses the header: what the other copy saved is read again,
+// what this copy changed and has not saved stays; the file is not written; once read,
+// nothing more is to be read until the file changes again.
+TEST_F(CabeceraDosCopias, RefrescarTraeLoGrabadoPorLaOtraCopiaYConservaLoPropio) {
+  const QString ruta = RutasAlmacen().RutaPrincipal;
+  EXPECT_FALSE(RefrescarCabeceraAlmacen());
+  const std::vector<std::string> otra = GrabaLaOtraCopia();
+  CambiaEstaCopia();
+  Config().UsarSignoInformes = -1;
+  EXPECT_TRUE(RefrescarCabeceraAlmacen());
+  ValoresDeAmbas();
+  EXPECT_EQ(LeerBytes(ruta), Unir(otra));
+  EXPECT_FALSE(RefrescarCabeceraAlmacen());
+  // The other copy's new currency symbol reaches the reports' sign.
+  std::vector<std::string> moneda = otra;
+  moneda[49] = "EUR";
+  ASSERT_TRUE(EscribirBytes(ruta, Unir(moneda)));
+  EXPECT_TRUE(RefrescarCabeceraAlmacen());
+  EXPECT_EQ(CabeceraAlmacen().SimboloMoneda, QStringLiteral("EUR"));
+  EXPECT_EQ(Config().SignoMonedaInformes, QStringLiteral("EUR"));
+  Config().UsarSignoInformes = 0;
+  // Another store made under this one's name is no header of this store's.
+  ASSERT_TRUE(QFile::remove(ruta));
+  EXPECT_FALSE(RefrescarCabeceraAlmacen());
+  EXPECT_EQ(CabeceraAlmacen().SimboloMoneda, QStringLiteral("EUR"));
+}
+
+// The rebuild mark this copy stored, cleared since by the other copy's rebuild, is not
+// stored again by this copy's next write; a period the other copy stored meanwhile stays.
+TEST_F(CabeceraDosCopias, LaMarcaQueOtraCopiaBorroNoVuelve) {
+  const QString ruta = RutasAlmacen().RutaPrincipal;
+  ASSERT_TRUE(MarcarAlmacenModificado());
+  std::vector<std::string> l = Lineas(ruta);
+  ASSERT_EQ(l[19], "-1");
+  l[19] = " 0";
+  l[21] = "20270303";
+  ASSERT_TRUE(EscribirBytes(ruta, Unir(l)));
+  CabeceraAlmacen().PeriodoPreciosDesde = QStringLiteral("20280101");
+  ASSERT_TRUE(GrabarCabeceraAlmacen());
+  l[47] = "20280101";
+  EXPECT_EQ(LeerBytes(ruta), Unir(l));
+  EXPECT_EQ(Almacen().AlmacenModificado, 0);
+  EXPECT_EQ(CabeceraAlmacen().FechaCorteInventario, QStringLiteral("20270303"));
+}
+
+// The untitled store's header is first made by its save: a report's period waits in
+// memory (and with it the general data typed, unsaved); the save writes them all.
+TEST_F(CabeceraPrueba, ElAlmacenSinNombreSoloGrabaSuCabeceraAlGrabarse) {
   Almacen().AlmacenActual.clear();
+  const QString ruta = RutasAlmacen().RutaPrincipal;
+  LlenarTodo(CabeceraAlmacen());
+  EXPECT_TRUE(GrabarCabeceraAlmacen());
+  EXPECT_FALSE(QFile::exists(ruta));
+  EXPECT_TRUE(GrabarCabeceraAlmacen(ParteCabecera::Todo));
+  EXPECT_EQ(LeerBytes(ruta), TextoCabeceraAlmacen());
+}
+
+// A write over the other copy's header that fails at any of its writes leaves every file
+// of the folder as it was and this copy's values as they were (what it changed still its
+// own, what the other copy saved not yet taken); the write that goes through stores them.
+TEST_F(CabeceraDosCopias, CadaEscrituraQueFallaSobreOtraCopiaNoCambiaNada) {
+  const QString ruta = RutasAlmacen().RutaPrincipal;
+  ASSERT_TRUE(EscribirBytes(Datos() + QStringLiteral("OBRA.ISU"), std::string(400, 'I')));
+  std::vector<std::string> esperadas = GrabaLaOtraCopia();
+  CambiaEstaCopia();
+  const DatosCabecera antes = CabeceraAlmacen();
+  const int paso = prueba::FallarCadaEscritura(
+      {.carpetas = {Datos()}, .tope = 10}, [] { return GrabarCabeceraAlmacen(); },
+      [&](int) {
+        EXPECT_TRUE(Iguales(CabeceraAlmacen(), antes));
+        EXPECT_EQ(CabeceraAlmacen().LineasLeidas, antes.LineasLeidas);
+        EXPECT_EQ(Almacen().AlmacenModificado, 0);
+      });
+  EXPECT_GT(paso, 1);
+  esperadas[20] = " 0";
+  esperadas[47] = "20280101";
+  EXPECT_EQ(LeerBytes(ruta), Unir(esperadas));
+  ValoresDeAmbas();
 }
 
 }  // namespace

@@ -157,12 +157,17 @@ TEST_F(RutasPrueba, PurgaDeArchivosDeTrabajo) {
   EXPECT_EQ(Almacen().AlmacenModificado, -1);
 }
 
-TEST_F(RutasPrueba, EliminarArchivosAlmacenSoloLosDelCatalogo) {
+// Every file of the deleted store goes, its lists and formats with its 27 (a store later
+// made under its name would take them as its own); its audit log and lock files stay, and
+// no file of another store, not even of one whose name begins with its own.
+TEST_F(RutasPrueba, EliminarArchivosAlmacenTodosLosDelAlmacen) {
   const QString base = Datos() + QStringLiteral("OBRA");
   ArmarAlmacen(base, "A");
-  ASSERT_TRUE(EscribirBytes(base + QStringLiteral(".LMD"), "x"));   // not in the 27
+  for (const char* e : {"LMD", "CLN", "UNC", "IKP", "FPG", "D07"})  // not in the 27
+    ASSERT_TRUE(EscribirBytes(base + u'.' + QLatin1String(e), "x"));
   ASSERT_TRUE(EscribirBytes(base + QStringLiteral(".HSI"), "x"));   // work file, not current paths
-  ASSERT_TRUE(EscribirBytes(Datos() + QStringLiteral("OTRA.ISU"), "x"));
+  for (const char* f : {"OTRA.ISU", "OBRA.LOG", "OBRA.005", "OBRA.DOS.CLN", "OBRA.D7", "OBRA.DXY"})
+    ASSERT_TRUE(EscribirBytes(Datos() + QLatin1String(f), "x"));
 
   // An empty base removes no store file but purges the work files of the current paths.
   AsignarRutasAlmacen(base);
@@ -173,7 +178,38 @@ TEST_F(RutasPrueba, EliminarArchivosAlmacenSoloLosDelCatalogo) {
   EXPECT_EQ(Almacen().AlmacenModificado, -1);
 
   EXPECT_TRUE(EliminarArchivosAlmacen(base, false));
-  EXPECT_EQ(Archivos(Datos()), (QStringList{QStringLiteral("OBRA.LMD"), QStringLiteral("OTRA.ISU")}));
+  EXPECT_EQ(Archivos(Datos()), (QStringList{QStringLiteral("OBRA.005"), QStringLiteral("OBRA.D7"),
+                                            QStringLiteral("OBRA.DOS.CLN"), QStringLiteral("OBRA.DXY"),
+                                            QStringLiteral("OBRA.LOG"), QStringLiteral("OTRA.ISU")}));
+}
+
+// A store renamed or moved takes its lists, formats, view state and kept report files
+// along, each with its bytes, replacing a file of that name; its audit log and locks stay.
+TEST_F(RutasPrueba, MoverArchivosAdicionalesLosLlevaTodos) {
+  const QString base = Datos() + QStringLiteral("OBRA");
+  QDir().mkpath(Datos() + QStringLiteral("otra"));
+  const QString nueva = Datos() + QStringLiteral("otra/NUEVA");
+  ArmarAlmacen(base, "A");
+  const QStringList adicionales = {QStringLiteral("CLN"), QStringLiteral("UNC"), QStringLiteral("IKP"),
+                                   QStringLiteral("LMD"), QStringLiteral("FPM"), QStringLiteral("HED"),
+                                   QStringLiteral("D12")};
+  for (const QString& e : adicionales) ASSERT_TRUE(EscribirBytes(base + u'.' + e, e.toStdString()));
+  ASSERT_TRUE(EscribirBytes(nueva + QStringLiteral(".CLN"), "vieja"));
+  for (const char* f : {"OBRA.LOG", "OBRA.014", "OBRA.DOS.UNC"}) ASSERT_TRUE(EscribirBytes(Datos() + QLatin1String(f), f));
+  QStringList esperadas;
+  for (const QString& e : adicionales) esperadas << base + u'.' + e;
+  QStringList halladas = ArchivosAdicionalesAlmacen(base);
+  halladas.sort();
+  esperadas.sort();
+  EXPECT_EQ(halladas, esperadas);
+
+  EXPECT_TRUE(MoverArchivosAdicionales(base, nueva));
+  for (const QString& e : adicionales) {
+    EXPECT_FALSE(QFile::exists(base + u'.' + e)) << e.toStdString();
+    EXPECT_EQ(LeerBytes(nueva + u'.' + e), e.toStdString()) << e.toStdString();
+  }
+  for (const char* f : {"OBRA.LOG", "OBRA.014", "OBRA.DOS.UNC"}) EXPECT_EQ(LeerBytes(Datos() + QLatin1String(f)), f);
+  EXPECT_TRUE(QFile::exists(base + QStringLiteral(".ISU")));  // the 27 are copied by their own step
 }
 
 TEST_F(RutasPrueba, CopiarAlmacenComoNuevoNombre) {

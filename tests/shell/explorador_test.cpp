@@ -80,6 +80,22 @@ class ExploradorPrueba : public prueba::EntornoPrueba {
     return false;
   }
   QStringList EnPapelera() const { return QDir(Raiz() + QStringLiteral("xdg/Trash/files")).entryList(QDir::Files); }
+  // The store's files beside its 27: value lists, a payment-sheet format, a kept report.
+  static std::map<QString, std::string> CrearAdicionales(const QString& base) {
+    std::map<QString, std::string> f;
+    for (const char* e : {"CLN", "UNC", "IKP", "FPG", "HED"}) {
+      f[QLatin1String(e)] = std::string("lista ") + e;
+      EXPECT_TRUE(prueba::EscribirBytes(base + u'.' + QLatin1String(e), f[QLatin1String(e)]));
+    }
+    return f;
+  }
+  // No file at all under the base but its audit log.
+  static QStringList Quedan(const QString& base) {
+    const QFileInfo fi(base);
+    QStringList l = fi.dir().entryList({fi.fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
+    l.removeAll(fi.fileName() + QStringLiteral(".LOG"));
+    return l;
+  }
   static QString LogUso() { return DeCp1252(prueba::LeerBytes(RutaLogUso())); }
   static QStringList Temporales(const QString& carpeta) {
     return QDir(carpeta).entryList({QStringLiteral("*.~re*")}, QDir::Files | QDir::Hidden);
@@ -166,6 +182,8 @@ TEST_F(ExploradorPrueba, CaracteresPermitidosEnNombres) {
 
 TEST_F(ExploradorPrueba, RenombrarCopiaCadaArchivoRegistraYEnviaElViejoALaPapelera) {
   const auto f = CrearProyecto(Datos(), QStringLiteral("OBRA1"), QStringLiteral("UNO"));
+  const auto adicionales = CrearAdicionales(Datos() + QStringLiteral("OBRA1"));
+  ASSERT_TRUE(prueba::EscribirBytes(Datos() + QStringLiteral("OBRA1.LOG"), "bitacora"));
   CrearProyecto(Datos(), QStringLiteral("OTRA"), QStringLiteral("DOS"));
   Explorador& ex = En(QStringLiteral("OBRA1"));
 
@@ -185,7 +203,10 @@ TEST_F(ExploradorPrueba, RenombrarCopiaCadaArchivoRegistraYEnviaElViejoALaPapele
   ex.RenombrarProyecto();
   EXPECT_EQ(GuionUsuario::Mostrados().front().texto, QStringLiteral("Escriba el nuevo nombre para el Proyecto [OBRA1]"));
   ComprobarProyecto(Datos() + QStringLiteral("obra 2"), f);
-  EXPECT_FALSE(QuedaAlgo(Datos() + QStringLiteral("OBRA1")));
+  // Its lists, format and kept report go with it; only its audit log stays.
+  ComprobarProyecto(Datos() + QStringLiteral("obra 2"), adicionales);
+  EXPECT_EQ(Quedan(Datos() + QStringLiteral("OBRA1")), QStringList());
+  EXPECT_EQ(prueba::LeerBytes(Datos() + QStringLiteral("OBRA1.LOG")), "bitacora");
   EXPECT_EQ(EnPapelera().size(), 4);
   const QString log = LogUso();
   EXPECT_TRUE(log.contains(Datos() + QStringLiteral("obra 2")));
@@ -255,6 +276,7 @@ TEST_F(ExploradorPrueba, NombreDemasiadoLargoSeRechazaPorSuLargo) {
 TEST_F(ExploradorPrueba, CopiarYCortarParaPegarEnOtraCarpeta) {
   const auto f = CrearProyecto(Datos(), QStringLiteral("OBRA1"), QStringLiteral("UNO"));
   const auto g = CrearProyecto(Datos(), QStringLiteral("OBRA2"), QStringLiteral("DOS"));
+  const auto adicionales = CrearAdicionales(Datos() + QStringLiteral("OBRA2"));
   const QString destino = Datos() + QStringLiteral("ARCHIVO/");
   QDir().mkpath(destino);
   Explorador& ex = En(QStringLiteral("OBRA1"));
@@ -298,7 +320,8 @@ TEST_F(ExploradorPrueba, CopiarYCortarParaPegarEnOtraCarpeta) {
   ex.OperacionPegar();
   EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Desea Pegar el Proyecto [OBRA2] en esta carpeta?")));
   ComprobarProyecto(destino + QStringLiteral("OBRA2"), g);
-  EXPECT_FALSE(QuedaAlgo(Datos() + QStringLiteral("OBRA2")));
+  ComprobarProyecto(destino + QStringLiteral("OBRA2"), adicionales);
+  EXPECT_EQ(Quedan(Datos() + QStringLiteral("OBRA2")), QStringList());
   EXPECT_EQ(EnPapelera().size(), 4);
   EXPECT_TRUE(LogUso().contains(destino + QStringLiteral("OBRA2")));
   EXPECT_TRUE(LogUso().contains(Datos() + QStringLiteral("OBRA2")));
