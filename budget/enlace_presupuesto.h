@@ -14,8 +14,11 @@ void QuitarEnlacePresupuesto();
 // asked, then what the user is to be told. The pending-recalculation flag it changes is
 // written into the store's header, unless grabarCabecera is false: a budget just imported
 // whose link the user has still to confirm leaves the header as it was. What the refresh
-// did is returned once the user has been told.
-ResultadoActualizacion EjecutarActualizacionPresupuesto(bool forzar, bool mostrarAvance, bool grabarCabecera = true);
+// did is returned once the user has been told. Inside a long task whose progress window is
+// up (enTarea), the refresh tells its steps there instead of on a window of its own (the
+// gate's messages still as mostrarAvance says).
+ResultadoActualizacion EjecutarActualizacionPresupuesto(bool forzar, bool mostrarAvance, bool grabarCabecera = true,
+                                                       Progreso* enTarea = nullptr);
 // "Recalcular Presupuesto": the forced refresh, then the question whether the insumos'
 // quantities of work are to be updated (not asked of a budget refused as damaged).
 void ClickRecalcularPresupuesto();
