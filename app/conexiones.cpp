@@ -91,12 +91,7 @@ void ConectarPartesPrograma() {
   // The explorer's zip backup shows the tools' progress window while it writes.
   ServiciosExplorador().ComprimirRespaldo = [](const QString& archivo, const QStringList& lista,
                                               const QString& carpeta, QString* detalle) {
-    OpcionesZip op;
-    op.avance = AvanceDeArchivo(QStringLiteral("Backup"), QStringLiteral("Comprimiendo..."));
-    op.aviso = MostrarAviso;
-    const int r = ComprimirArchivos(archivo, lista, carpeta, op, detalle);
-    CerrarAvanceDeArchivo();
-    return r;
+    return ComprimirConAvance(QStringLiteral("Comprimiendo..."), archivo, lista, carpeta, detalle);
   };
   // The automatic backups belong to the tools, above the shell: wired in here.
   ServiciosPrograma().GrabarBackupAutomatico = [] { GrabarBackupAutomatico(); };

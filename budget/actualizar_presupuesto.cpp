@@ -83,9 +83,13 @@ QString CopiarRecursosItems() {
 }
 
 ResultadoActualizacion ActualizarPresupuestoVinculado(bool forzar, bool mostrarAvance) {
+  return ActualizarPresupuestoVinculado(forzar, mostrarAvance, mostrarAvance ? &AvanceProceso() : nullptr);
+}
+
+ResultadoActualizacion ActualizarPresupuestoVinculado(bool forzar, bool aviso, Progreso* avance) {
   ResultadoActualizacion r;
   if (!CompletarActualizacionPendiente(&r.error)) return r;
-  if (!ValidarPresupuestoAsociado(mostrarAvance ? &r.rechazo : nullptr)) return r;
+  if (!ValidarPresupuestoAsociado(aviso ? &r.rechazo : nullptr)) return r;
   const RutasPresupuestoVinculado& rutas = RutasPresupuesto();
   DatosCabecera& cabecera = CabeceraAlmacen();
   // Any budget file newer than the store's balances asks for a recalculation.
@@ -104,7 +108,6 @@ ResultadoActualizacion ActualizarPresupuestoVinculado(bool forzar, bool mostrarA
   }
   if (nuevo) cabecera.RecalcularPresupuesto = -1;
 
-  Progreso* avance = mostrarAvance ? &AvanceProceso() : nullptr;
   AsignarClasesRecursos();
   ImagenPresupuesto img;
   if (avance) avance->Mostrar(QStringLiteral("VELMARA"), QStringLiteral("Cargando Recursos..."));

@@ -13,6 +13,8 @@
 
 namespace velmara {
 
+class Progreso;
+
 struct ResultadoActualizacion {
   bool recalculado = false;  // the budget was recalculated and its files replaced
   QString aviso;             // an information text to show ("no resource carried")
@@ -25,6 +27,10 @@ struct ResultadoActualizacion {
 // The refresh. forzar: even when nothing is newer; mostrarAvance: progress window and the
 // gate's refusal (in rechazo). Needs the budget's paths assigned.
 ResultadoActualizacion ActualizarPresupuestoVinculado(bool forzar, bool mostrarAvance);
+// The same with its steps told to `avance` (null: nowhere) and the gate's refusal in
+// rechazo only with `aviso`: a long task that starts with the refresh shows it on its own
+// progress window, without the gate's messages.
+ResultadoActualizacion ActualizarPresupuestoVinculado(bool forzar, bool aviso, Progreso* avance);
 
 // The journal of a replacement of the budget's files: beside the budget, apart from the
 // store rebuild's (a store and its budget may share folder and name).

@@ -65,52 +65,78 @@ bool Importado(const ResultadoImportacion& r, ResultadoImportacion& omitidos) {
   return r.Correcto;
 }
 
-// The chosen budget read and refreshed before it is imported.
-void PrepararPresupuesto(const QString& base, bool mostrarAvance) {
+// The chosen budget read and refreshed before it is imported, on the import's progress
+// window (the refresh's stages there). With `mensajes` (a new store) its indexes are opened
+// first and the gate's messages shown.
+void PrepararPresupuesto(const QString& base, bool mensajes, Progreso& avance) {
   Importacion().PresupuestoElegido = base;
   CabeceraAlmacen().RecalcularPresupuesto = -1;
   AsignarArchivosPresupuesto(base);
-  if (mostrarAvance) AbrirIndicesPresupuesto(true);
+  if (mensajes) AbrirIndicesPresupuesto(false);
   CabeceraAlmacen().CarpetaPresupuesto = CarpetaDeRuta(base);
   AsignarClasesRecursos();
   const QString aviso = AbrirPresupuesto();
   if (!aviso.isEmpty()) MsgBox(aviso, Msg::Critico);
-  EjecutarActualizacionPresupuesto(true, mostrarAvance);
+  AvanceDentro dentro(avance);
+  EjecutarActualizacionPresupuesto(true, mensajes, true, &dentro);
 }
 
 // "Refrescar" of the general data, once its checks and confirmation passed: the linked
-// budget again into the store, adding to and updating what the store holds.
+// budget again into the store, adding to and updating what the store holds, under the
+// progress window from the answer on.
 bool ReimportarPresupuesto(const QString& base) {
   if (!PresupuestoSanoConAviso(base)) return false;
-  PrepararPresupuesto(base, false);
-  Importacion().ModoImportacion = 1;
   ResultadoImportacion omitidos;
-  bool bien = Importado(ImportarRecursosPresupuesto(), omitidos);
-  bien = bien && Importado(ImportarItemsPresupuesto(), omitidos);
-  if (bien) CalcularFactorAIU();
-  bien = bien && Importado(ActualizarCentrosIndirectos(), omitidos);
-  bien = bien && Importado(OrdenarCuentasIndirectas(), omitidos);
-  CargarIndicesAlmacen(false);
-  EliminarArchivosTrabajo(0);
+  const bool bien = EjecutarConAvance(QStringLiteral("Importar Presupuesto Asociado"), TituloEtapa(EtapaImportacion::Presupuesto),
+                           [&](Progreso& avance) {
+                             PrepararPresupuesto(base, false, avance);
+                             Importacion().ModoImportacion = 1;
+                             EmpezarEtapa(avance, EtapaImportacion::Recursos);
+                             bool hecho = Importado(ImportarRecursosPresupuesto(&avance), omitidos);
+                             if (hecho) EmpezarEtapa(avance, EtapaImportacion::Items);
+                             hecho = hecho && Importado(ImportarItemsPresupuesto(&avance), omitidos);
+                             if (hecho) {
+                               EmpezarEtapa(avance, EtapaImportacion::Indirectos);
+                               CalcularFactorAIU();
+                             }
+                             hecho = hecho && Importado(ActualizarCentrosIndirectos(), omitidos);
+                             hecho = hecho && Importado(OrdenarCuentasIndirectas(), omitidos);
+                             EmpezarEtapa(avance, EtapaImportacion::Indices);
+                             CargarIndicesAlmacen(false);
+                             EliminarArchivosTrabajo(0);
+                             avance.Paso(100);
+                             return hecho;
+                           });
   if (bien) AvisarOmitidosPresupuesto(omitidos, QStringLiteral("Importar Presupuesto Asociado"));
   return bien;
 }
 
-// A new store made from its linked budget: the budget's records replace the store's.
+// A new store made from its linked budget: the budget's records replace the store's,
+// under the progress window throughout.
 void ImportarEnAlmacenNuevo() {
   const QString base = CabeceraAlmacen().PresupuestoAsociado;
   if (!PresupuestoSanoConAviso(base)) return;
   Almacen().AlmacenSinGrabar = -1;
-  PrepararPresupuesto(base, true);
-  Importacion().ModoImportacion = 2;
   ResultadoImportacion omitidos;
-  bool bien = Importado(ImportarRecursosPresupuesto(), omitidos);
-  Importacion().ModoImportacion = 2;
-  bien = bien && Importado(ImportarItemsPresupuesto(), omitidos);
-  if (bien) CalcularFactorAIU();
-  bien = bien && Importado(CrearCentrosIndirectos(), omitidos);
-  CargarIndicesAlmacen(true);
-  AvanceProceso().Cerrar();
+  const bool bien = EjecutarConAvance(
+      QStringLiteral("Importar Presupuesto"), TituloEtapa(EtapaImportacion::Presupuesto), [&](Progreso& avance) {
+        PrepararPresupuesto(base, true, avance);
+        Importacion().ModoImportacion = 2;
+        EmpezarEtapa(avance, EtapaImportacion::Recursos);
+        bool hecho = Importado(ImportarRecursosPresupuesto(&avance), omitidos);
+        Importacion().ModoImportacion = 2;
+        if (hecho) EmpezarEtapa(avance, EtapaImportacion::Items);
+        hecho = hecho && Importado(ImportarItemsPresupuesto(&avance), omitidos);
+        if (hecho) {
+          EmpezarEtapa(avance, EtapaImportacion::Indirectos);
+          CalcularFactorAIU();
+        }
+        hecho = hecho && Importado(CrearCentrosIndirectos(&avance), omitidos);
+        EmpezarEtapa(avance, EtapaImportacion::Indices);
+        CargarIndicesAlmacen(false);
+        avance.Paso(100);
+        return hecho;
+      });
   if (bien && ServiciosAlmacen().MostrarResumenAlmacen) ServiciosAlmacen().MostrarResumenAlmacen(0);
   if (bien) AvisarOmitidosPresupuesto(omitidos, QStringLiteral("Importar Presupuesto"));
   Almacen().AlmacenSinGrabar = -1;
@@ -122,16 +148,18 @@ void AvisarOmitidosPresupuesto(const ResultadoImportacion& r, const QString& tit
   if (r.Omitidos > 0) MsgBox(TextoOmitidosPresupuesto(r).mid(2), Msg::Exclamacion, titulo);
 }
 
-ResultadoActualizacion EjecutarActualizacionPresupuesto(bool forzar, bool mostrarAvance, bool grabarCabecera) {
+ResultadoActualizacion EjecutarActualizacionPresupuesto(bool forzar, bool mostrarAvance, bool grabarCabecera,
+                                                       Progreso* enTarea) {
   ResultadoActualizacion r;
   const int pendiente = CabeceraAlmacen().RecalcularPresupuesto;
   {
-    // With the progress window up, the user's clicks and keys reach no menu meanwhile.
+    // With its own progress window up, the user's clicks and keys reach no menu meanwhile.
+    const bool ventanaPropia = mostrarAvance && !enTarea;
     std::optional<BloqueoEntradaAvance> bloqueo;
-    if (mostrarAvance) bloqueo.emplace();
-    r = ActualizarPresupuestoVinculado(forzar, mostrarAvance);
+    if (ventanaPropia) bloqueo.emplace();
+    r = ActualizarPresupuestoVinculado(forzar, mostrarAvance, ventanaPropia ? &AvanceProceso() : enTarea);
     // Without its own window it leaves alone the window of whoever called it.
-    if (mostrarAvance) AvanceProceso().Cerrar();
+    if (ventanaPropia) AvanceProceso().Cerrar();
   }
   // The pending flag lives in the store's header.
   if (grabarCabecera && CabeceraAlmacen().RecalcularPresupuesto != pendiente && !Almacen().AlmacenActual.isEmpty())
@@ -167,6 +195,9 @@ void RegistrarEnlacePresupuesto() {
   Servicios().ActualizarPresupuestoVinculado = [](bool forzar, bool mostrarAvance) {
     EjecutarActualizacionPresupuesto(forzar, mostrarAvance);
   };
+  Servicios().ActualizarPresupuestoEnTarea = [](Progreso& avance) {
+    EjecutarActualizacionPresupuesto(true, false, true, &avance);
+  };
   RegistrarOrdenMenu(QStringLiteral("mnuRecalcularZelto"), ClickRecalcularPresupuesto);
   ServiciosDatosGenerales().CopiarDatosPresupuesto = CopiarDatos;
   ServiciosDatosGenerales().ReimportarPresupuesto = ReimportarPresupuesto;
@@ -179,6 +210,7 @@ void RegistrarEnlacePresupuesto() {
 void QuitarEnlacePresupuesto() {
   EnlacePresupuesto() = EnlacePresupuestoIndices{};
   Servicios().ActualizarPresupuestoVinculado = [](bool, bool) {};
+  Servicios().ActualizarPresupuestoEnTarea = [](Progreso&) {};
   ReiniciarServiciosDatosGenerales();
   ServiciosPrograma().CargarIndiceRecursosBD = [] {};
   CargarIndiceRecursosBDAlAceptar() = nullptr;

@@ -15,8 +15,11 @@ void QuitarEnlacePresupuesto();
 // asked, then what the user is to be told. The pending-recalculation flag it changes is
 // written into the store's header, unless grabarCabecera is false: a budget just imported
 // whose link the user has still to confirm leaves the header as it was. What the refresh
-// did is returned once the user has been told.
-ResultadoActualizacion EjecutarActualizacionPresupuesto(bool forzar, bool mostrarAvance, bool grabarCabecera = true);
+// did is returned once the user has been told. Inside a long task whose progress window is
+// up (enTarea), the refresh tells its steps there instead of on a window of its own (the
+// gate's messages still as mostrarAvance says).
+ResultadoActualizacion EjecutarActualizacionPresupuesto(bool forzar, bool mostrarAvance, bool grabarCabecera = true,
+                                                       Progreso* enTarea = nullptr);
 // The box that tells which budget records an import left out (nothing when none was).
 void AvisarOmitidosPresupuesto(const ResultadoImportacion& r, const QString& titulo);
 // "Recalcular Presupuesto": the forced refresh, then the question whether the insumos'

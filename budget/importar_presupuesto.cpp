@@ -7,6 +7,7 @@
 
 #include "budget/principal.h"
 #include "kernel/archivos.h"
+#include "kernel/avance.h"
 #include "kernel/bloqueos.h"
 #include "kernel/disenos.h"
 #include "kernel/disenos_presupuesto.h"
@@ -144,9 +145,11 @@ class ArchivoAlmacen {
   BloqueoGrabacion grabacion_;  // from the read to the end of the import
 };
 
-// Writes every file's changes in one transaction.
-ResultadoImportacion Grabar(std::initializer_list<ArchivoAlmacen*> archivos, bool reemplazar = false) {
+// Writes every file's changes in one transaction, its advance told to `avance` (may be null).
+ResultadoImportacion Grabar(std::initializer_list<ArchivoAlmacen*> archivos, bool reemplazar = false,
+                            Progreso* avance = nullptr) {
   TransaccionAlmacen tx(BaseTransaccionAlmacen());
+  tx.InformarAvance(avance);
   bool bien = tx.Resultado().Correcto;
   for (ArchivoAlmacen* a : archivos) bien = bien && a->Anotar(tx, reemplazar);
   bien = bien && tx.Confirmar();
@@ -258,7 +261,23 @@ QString SinCodigos() { return QStringLiteral("No se importó nada: no quedan có
 
 }  // namespace
 
-ResultadoImportacion ImportarRecursosPresupuesto() {
+QString TituloEtapa(EtapaImportacion etapa) {
+  switch (etapa) {
+    case EtapaImportacion::Presupuesto: return QStringLiteral("Actualizando el presupuesto...");
+    case EtapaImportacion::Recursos: return QStringLiteral("Importando Recursos Básicos...");
+    case EtapaImportacion::Items: return QStringLiteral("Importando Items y Capítulos...");
+    case EtapaImportacion::Indirectos: return QStringLiteral("Creando los Centros de Costos Indirectos...");
+    case EtapaImportacion::Indices: return QStringLiteral("Cargando los índices del almacén...");
+  }
+  return {};
+}
+
+void EmpezarEtapa(Progreso& avance, EtapaImportacion etapa) {
+  avance.Titulo(TituloEtapa(etapa));
+  avance.Paso(0);
+}
+
+ResultadoImportacion ImportarRecursosPresupuesto(Progreso* avance) {
   using R = RegRecursoBasico;
   std::vector<std::string> recursos;
   QString error;
@@ -273,7 +292,10 @@ ResultadoImportacion ImportarRecursosPresupuesto() {
   PorVinculo vinculados(isu, vinculo);
 
   ResultadoImportacion resultado;
-  for (const std::string& r : recursos) {
+  AvancePorcentaje paso(avance);
+  for (size_t i = 0; i < recursos.size(); ++i) {
+    paso.Poner(int64_t(i), int64_t(recursos.size()));
+    const std::string& r = recursos[i];
     const std::string_view codigo = LeerCampo(r, R::Codigo);
     if (RecortarEspacios(codigo).empty()) continue;
     // The price goes into three fields of one width, the quantity into one.
@@ -337,11 +359,12 @@ ResultadoImportacion ImportarRecursosPresupuesto() {
     Poner(ins, vinculo, codigo);
     PonerDerecha(ins, factor, LeerCampo(ins, factor));
   }
-  if (ResultadoImportacion g = Grabar({&isu}); !g) return g;
+  paso.Poner(1, 1);
+  if (ResultadoImportacion g = Grabar({&isu}, false, avance); !g) return g;
   return resultado;
 }
 
-ResultadoImportacion ImportarAnalisisPresupuesto() {
+ResultadoImportacion ImportarAnalisisPresupuesto(Progreso* avance) {
   using A = RegAnalisisBasico;
   std::vector<std::string> analisis;
   QString error;
@@ -352,7 +375,10 @@ ResultadoImportacion ImportarAnalisisPresupuesto() {
   const CampoRegistro descripcion = CI(RegInsumo::Descripcion), vinculo = CI(RegInsumo::Vinculo);
   PorVinculo vinculados(isu, vinculo);
   ResultadoImportacion resultado;
-  for (const std::string& a : analisis) {
+  AvancePorcentaje paso(avance);
+  for (size_t i = 0; i < analisis.size(); ++i) {
+    paso.Poner(int64_t(i), int64_t(analisis.size()));
+    const std::string& a = analisis[i];
     const std::string_view codigo = LeerCampo(a, A::Codigo);
     if (RecortarEspacios(codigo).empty()) continue;
     std::string precio;
@@ -378,11 +404,12 @@ ResultadoImportacion ImportarAnalisisPresupuesto() {
     PonerDerecha(ins, CI(RegInsumo::Factor), "0001");
     vinculados.Anotar(isu.Anexar(std::move(ins)));
   }
-  if (ResultadoImportacion g = Grabar({&isu}); !g) return g;
+  paso.Poner(1, 1);
+  if (ResultadoImportacion g = Grabar({&isu}, false, avance); !g) return g;
   return resultado;
 }
 
-ResultadoImportacion ImportarItemsPresupuesto() {
+ResultadoImportacion ImportarItemsPresupuesto(Progreso* avance) {
   using A = RegItemPresupuesto;
   std::vector<std::string> items;
   QString error;
@@ -395,7 +422,10 @@ ResultadoImportacion ImportarItemsPresupuesto() {
   PorVinculo cuentasVinculadas(cs, CS(RegCuentaSalida::Vinculo));
   const CampoRegistro cdesc = CC(RegCentro::Descripcion), cuni = CC(RegCentro::Unidad);
   std::string cuenta;  // the account of the last chapter read
-  for (const std::string& it : items) {
+  AvancePorcentaje paso(avance);
+  for (size_t i = 0; i < items.size(); ++i) {
+    paso.Poner(int64_t(i), int64_t(items.size()));
+    const std::string& it = items[i];
     const std::string_view codigo = LeerCampo(it, A::Codigo);
     if (RecortarEspacios(codigo).empty()) continue;
     if (ConvertirEnNumero(LeerCampo(it, A::Nivel)) > 0) {
@@ -455,7 +485,8 @@ ResultadoImportacion ImportarItemsPresupuesto() {
             ConvertirEnNumero(LeerCampo(c, CC(RegCentro::Clasificacion))))
       llenar(c);
   }
-  return Grabar({&cen, &cs});
+  paso.Poner(1, 1);
+  return Grabar({&cen, &cs}, false, avance);
 }
 
 namespace {
@@ -481,7 +512,7 @@ QString PonerIndirecto(std::string& centro, const ElementoAIU& e) {
 
 }  // namespace
 
-ResultadoImportacion CrearCentrosIndirectos() {
+ResultadoImportacion CrearCentrosIndirectos(Progreso* avance) {
   const std::vector<ElementoAIU>& aiu = PrincipalPresupuesto().TablaAIU;
   if (aiu.empty()) return {};
   ArchivoAlmacen cen(RutasAlmacen().RutaCentros, RegCentro::Largo, &IndicesAlmacen().IndiceCentros);
@@ -521,7 +552,7 @@ ResultadoImportacion CrearCentrosIndirectos() {
     }
     if (const QString noCabe = PonerIndirecto(cen.Registro(n), e); !noCabe.isEmpty()) return Fallo(noCabe);
   }
-  return Grabar({&cen, &cs});
+  return Grabar({&cen, &cs}, false, avance);
 }
 
 ResultadoImportacion ActualizarCentrosIndirectos() {

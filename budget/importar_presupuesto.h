@@ -13,6 +13,8 @@
 
 namespace velmara {
 
+class Progreso;
+
 struct EstadoImportacion {
   // Base path of the budget chosen in the last budget file dialog (its case kept).
   QString PresupuestoElegido;
@@ -22,6 +24,12 @@ struct EstadoImportacion {
 };
 EstadoImportacion& Importacion();
 void ReiniciarImportacion();
+
+// The stages of an import of a budget into the store on the progress window of the command
+// that runs it, each shown with its heading and the bar at 0; the stage then moves the bar.
+enum class EtapaImportacion { Presupuesto, Recursos, Items, Indirectos, Indices };
+QString TituloEtapa(EtapaImportacion etapa);
+void EmpezarEtapa(Progreso& avance, EtapaImportacion etapa);
 
 // What an import tells its caller: done, or why not. A refusal of the trash was already
 // shown to the user (error empty then).
@@ -40,17 +48,20 @@ QString TextoOmitidosPresupuesto(const ResultadoImportacion& r);
 // The records left out of both results, for one closing message.
 ResultadoImportacion& operator+=(ResultadoImportacion& a, const ResultadoImportacion& b);
 
-// <PresupuestoElegido>.REC into the insumos.
-ResultadoImportacion ImportarRecursosPresupuesto();
-// <PresupuestoElegido>.ITM: chapters into output accounts, items into cost centres.
-ResultadoImportacion ImportarItemsPresupuesto();
-// <PresupuestoElegido>.APU into the insumos.
-ResultadoImportacion ImportarAnalisisPresupuesto();
+// <PresupuestoElegido>.REC into the insumos. `avance` (may be null) is told the share of
+// the budget's records gone through, then of the store's changes written.
+ResultadoImportacion ImportarRecursosPresupuesto(Progreso* avance = nullptr);
+// <PresupuestoElegido>.ITM: chapters into output accounts, items into cost centres; told
+// to `avance` as the resources are.
+ResultadoImportacion ImportarItemsPresupuesto(Progreso* avance = nullptr);
+// <PresupuestoElegido>.APU into the insumos; told to `avance` as the resources are.
+ResultadoImportacion ImportarAnalisisPresupuesto(Progreso* avance = nullptr);
 
 // The output account "COSTOS INDIRECTOS" (Tipo "I") and one centre per element of the open
 // budget's AIU table; an account of that name and Tipo and its centres of the elements'
-// names are reused and updated, never doubled. Nothing without AIU elements.
-ResultadoImportacion CrearCentrosIndirectos();
+// names are reused and updated, never doubled. Nothing without AIU elements. `avance` (may
+// be null) is told the share of the store's changes written.
+ResultadoImportacion CrearCentrosIndirectos(Progreso* avance = nullptr);
 // The quantities of the centres of indirect accounts from the AIU elements of their names.
 ResultadoImportacion ActualizarCentrosIndirectos();
 // Indirect accounts behind the direct ones in .CS; in .CEN the centres of direct accounts

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <functional>
 #include <array>
+#include <atomic>
+#include <thread>
 #include <unordered_map>
 
 #include "budget/actualizar_presupuesto.h"
@@ -460,12 +462,35 @@ std::vector<Fila> Agrupadas(const std::vector<ClaveResultado>& lista, Agrupar co
   return Fusionar(claves);
 }
 
+// How far a listing made side by side with the others has gone: its rows, once it knows
+// them, and those written so far (summed over its parts).
+struct MarchaListado {
+  std::atomic<int64_t> filas{0};
+  std::atomic<int64_t> hechas{0};
+  std::atomic<bool> terminado{false};
+};
+
 struct Listador {
   ImagenPresupuesto& img;
   Progreso* avance;
   int dec = Config().DecimalesDinero;
   double relacion = PrincipalPresupuesto().RelacionFactoresAIU;
   double directo = PrincipalPresupuesto().CostoDirectoPresupuesto;
+  // Made side by side: where its rows are counted, and what tells the progress window
+  // (it acts only on the window's own thread).
+  MarchaListado* marcha = nullptr;
+  const std::function<void()>* informar = nullptr;
+
+  void Previstas(size_t filas) const {
+    if (marcha) marcha->filas.fetch_add(int64_t(filas), std::memory_order_relaxed);
+  }
+  // Rows written since the last count: counted every few hundred rows, not at each one.
+  void Contar(int64_t filas) const {
+    if (!marcha || filas <= 0) return;
+    marcha->hechas.fetch_add(filas, std::memory_order_relaxed);
+    if (informar && *informar) (*informar)();
+  }
+  static constexpr int64_t kCadaFilas = 256;
 
   void Empezar(const char* titulo) const {
     if (!avance) return;
@@ -492,6 +517,7 @@ struct Listador {
   std::string Acumulado(const std::vector<ClaveResultado>& lista, bool recursos, Agrupar como, int largo,
                         const QString& ruta, std::vector<std::pair<std::string, double>>* fusionadas = nullptr) {
     const std::vector<Fila> filas = Agrupadas(lista, como);
+    Previstas(filas.size());
     // A long listing is written in parts side by side, each with its own look-ups; the
     // first part that meets a number that does not fit names it, as row by row would.
     constexpr size_t kPorParte = 40000;
@@ -530,7 +556,12 @@ struct Listador {
     std::string salida;
     ReservarBytes(salida, cuantas * size_t(largo));
     std::string r = RegistroEnBlanco(largo);
+    int64_t contadas = 0;
     for (size_t i = 0; i < cuantas; ++i) {
+      if (int64_t(i) - contadas >= kCadaFilas) {
+        Contar(int64_t(i) - contadas);
+        contadas = int64_t(i);
+      }
       const Fila& f = filas[i];
       Avance(avance, int64_t(i + 1), int64_t(cuantas));
       const std::string codigo(RecortarEspacios(f.codigo()));
@@ -587,6 +618,7 @@ struct Listador {
       salida += r;
       if (fusionadas) fusionadas->emplace_back(codigo, cantidad);
     }
+    Contar(int64_t(cuantas) - contadas);
     return salida;
   }
 
@@ -596,6 +628,7 @@ struct Listador {
   std::string Detallados(std::string_view copia) {
     constexpr size_t kLargo = 180;
     const size_t filas = copia.size() / kLargo;
+    Previstas(filas);
     // A long listing is made in parts side by side, each looking its items up itself.
     constexpr size_t kPorParte = 40000;
     const size_t partes = avance ? 1 : std::min<size_t>(8, (filas + kPorParte - 1) / kPorParte);
@@ -619,7 +652,12 @@ struct Listador {
     ReservarBytes(salida, (hasta - desde) * kLargo);
     std::string r = RegistroEnBlanco(int(kLargo));
     std::string_view itemAnterior, it;
+    int64_t contadas = int64_t(desde);
     for (int64_t n = int64_t(desde) + 1; n <= int64_t(hasta); ++n) {
+      if (n - 1 - contadas >= kCadaFilas) {
+        Contar(n - 1 - contadas);
+        contadas = n - 1;
+      }
       Avance(avance, n, int64_t(filas));
       const std::string_view x = Registro(copia, int(kLargo), n);
       const std::string_view item = RecortarEspacios(LeerCampo(x, {165, 9}));
@@ -639,6 +677,7 @@ struct Listador {
       FijarCampo(r, {162, 2}, "\r\n");
       salida += r;
     }
+    Contar(int64_t(hasta) - contadas);
     return salida;
   }
 
@@ -649,10 +688,16 @@ struct Listador {
     const LectorComponentes leer = LectorImagen(img);
     std::string salida;
     const int64_t items = Cuantos(img.Itm, kLargoApu);
+    Previstas(size_t(items));
     ReservarBytes(salida, size_t(items) * 300);
     int64_t igr = 1;
     std::string r = RegistroEnBlanco(300);
+    int64_t contadas = 0;
     for (int64_t n = 1; n <= items; ++n) {
+      if (n - 1 - contadas >= kCadaFilas) {
+        Contar(n - 1 - contadas);
+        contadas = n - 1;
+      }
       Avance(avance, n, items);
       const std::string_view reg = Registro(img.Itm, kLargoApu, n);
       std::fill(r.begin(), r.end(), ' ');
@@ -680,6 +725,7 @@ struct Listador {
       FijarCampo(r, {190 + 10 * clases, 2}, "\r\n");
       salida += r;
     }
+    Contar(items - contadas);
     Terminar();
     return salida;
   }
@@ -708,12 +754,16 @@ QString GenerarResultadosPresupuesto(ImagenPresupuesto& img, Progreso* avance, L
     std::string* destino;
     std::function<std::string(Listador&)> hacer;
   };
+  constexpr size_t kListados = 10;
+  std::array<MarchaListado, kListados> marchas;
   const Listado listados[] = {
       {" Listado de Recursos Acarreados por Items", &l->Rit,
        [&](Listador& w) {
          // The store's copy and the detailed listing are this listing in another order.
          std::string rit = w.Acumulado(rec, true, Agrupar::Item, 180, rutas.RutaRIT);
          l->Cdi = CopiaRecursosItems(rit);
+         marchas[0].terminado = true;
+         w.marcha = &marchas[3];
          l->Det = w.Detallados(l->Cdi);
          return rit;
        }},
@@ -740,20 +790,52 @@ QString GenerarResultadosPresupuesto(ImagenPresupuesto& img, Progreso* avance, L
          return ccp;
        }},
   };
+  static_assert(std::size(listados) == kListados);
   // The longest first (the listing by item and those made from it, then the table), so
   // that none starts last; the first one that fails in listing order is the one told.
   constexpr size_t orden[] = {0, 9, 1, 2, 3, 4, 5, 6, 7, 8};
-  static_assert(sizeof orden / sizeof orden[0] == sizeof listados / sizeof listados[0]);
+  static_assert(std::size(orden) == kListados);
+  // The window follows them all from its own thread, while it makes a listing and while it
+  // waits for the others: the bar is the share of rows written, the heading that of the
+  // first listing in order not yet done.
+  const std::thread::id hiloVentana = std::this_thread::get_id();
+  size_t tituloPuesto = kListados;
+  int pasoPuesto = -1;
+  const std::function<void()> informar = [&] {
+    if (!avance || std::this_thread::get_id() != hiloVentana) return;
+    double hecho = 0;
+    size_t primero = kListados;
+    for (size_t i = 0; i < kListados; ++i) {
+      const MarchaListado& m = marchas[i];
+      if (m.terminado) {
+        hecho += 1;
+        continue;
+      }
+      if (primero == kListados) primero = i;
+      if (const int64_t filas = m.filas.load(std::memory_order_relaxed); filas > 0)
+        hecho += std::min(1.0, double(m.hechas.load(std::memory_order_relaxed)) / double(filas));
+    }
+    if (primero < kListados && primero != tituloPuesto) {
+      tituloPuesto = primero;
+      avance->Titulo(QString::fromUtf8(listados[primero].titulo));
+    }
+    if (const int p = int(100 * hecho / double(kListados)); p != pasoPuesto) {
+      pasoPuesto = p;
+      avance->Paso(p);
+    }
+  };
   x.Empezar(listados[0].titulo);
-  HacerEnParalelo(std::size(listados), [&](size_t k) {
-    const Listado& t = listados[orden[k]];
-    Listador w{img, nullptr, x.dec, x.relacion, x.directo};
-    if (t.hacer) *t.destino = t.hacer(w);
-  });
-  for (const Listado& t : listados) {
-    x.Empezar(t.titulo);
-    x.Terminar();
-  }
+  Cuadrilla::Una().Hacer(
+      kListados,
+      [&](size_t k) {
+        const Listado& t = listados[orden[k]];
+        if (!t.hacer) return;  // made with the listing by item
+        Listador w{img, nullptr, x.dec, x.relacion, x.directo, &marchas[orden[k]], &informar};
+        *t.destino = t.hacer(w);
+        w.marcha->terminado = true;
+        informar();
+      },
+      informar);
   // The resource's whole quantity also goes into its record.
   for (const auto& f : fusionadas) {
     const std::string& codigo = f.first;

@@ -62,6 +62,7 @@
 #include "shell/menus_logica.h"
 #include "shell/tablas_programa.h"
 #include "shell/velmaraf.h"
+#include "shell/ventana_avance.h"
 
 namespace velmara {
 
@@ -1041,6 +1042,9 @@ void Comparar(Comparativo k) {
     if (r == RespCancelar) return;
     if (r == RespSi) EjecutarActualizacionPresupuesto(true, true);
   }
+  // Under the progress window, while the comparison is made and its window loads, the
+  // user's clicks and keys reach no window.
+  BloqueoEntradaAvance entrada;
   const QString error = k == Comparativo::Items      ? GenerarCentrosVsItems()
                         : k == Comparativo::Recursos ? GenerarInsumosVsRecursos()
                                                      : GenerarAnalisisReales();
@@ -1107,6 +1111,7 @@ void Planificar() {
   const int p = MsgBox(QStringLiteral("Desea recalcular el presupuesto?"), Msg::SiNoCancelar | Msg::Pregunta);
   if (p == RespCancelar) return;
   if (p == RespSi) EjecutarActualizacionPresupuesto(true, true);
+  BloqueoEntradaAvance entrada;
   const QString error = GenerarInsumosVsRecursos();
   if (!error.isEmpty()) {
     MsgBox(error, Msg::Critico);

@@ -293,6 +293,14 @@ void VerCancelacion(Progreso& avance) {
 
 QString TextoSinAlmacen() { return QStringLiteral("No hay un almacén abierto."); }
 
+QString CaptionReconstruccion(bool resumen) {
+  return resumen ? QStringLiteral(" Generar Resumen del Movimiento") : QStringLiteral(" Reconstruir Almacén");
+}
+
+QString TituloReinicioReconstruccion() { return QStringLiteral("Reiniciando Insumos/Proveedores/Centros..."); }
+
+QString TituloGrabacionReconstruccion() { return QStringLiteral("Grabando el almacén..."); }
+
 QString DanoPreciosPresupuesto() {
   if (!ValidarPresupuestoAsociado()) return {};
   // The resources alone: the rebuild reads nothing else of the budget.
@@ -338,6 +346,9 @@ ResultadoReconstruccion ReconstruirAlmacen(int modo, Progreso& avance) {
     return resultado;
   }
 
+  const QString caption = CaptionReconstruccion(resumen);
+  // The window comes before the store is read: on a large store that takes a while.
+  avance.Mostrar(caption, TituloReinicioReconstruccion());
   Costeo().ReconstruccionEnCurso = true;
   Costeo().SalidasNoImputadas.clear();
   auto presupuesto = std::make_unique<PreciosPresupuesto>();
@@ -351,7 +362,6 @@ ResultadoReconstruccion ReconstruirAlmacen(int modo, Progreso& avance) {
     hasta = CabeceraAlmacen().HastaInventario.trimmed().toStdString();
     if (hasta.empty()) hasta = "99999999";
   }
-  const QString caption = resumen ? QStringLiteral(" Generar Resumen del Movimiento") : QStringLiteral(" Reconstruir Almacén");
 
   {
     PunteroEspera espera;
@@ -361,10 +371,10 @@ ResultadoReconstruccion ReconstruirAlmacen(int modo, Progreso& avance) {
       if (!img->Cargar(rutas, resumen, &fallo)) throw fallo;
       const std::vector<RestoPendiente> restosPendientes = SepararRegistrosParciales(*img);
 
-      avance.Mostrar(caption, QStringLiteral("Reiniciando Insumos/Proveedores/Centros..."));
       ContextoImputacion ctx;
       ctx.TomarConfiguracion();
-      ReiniciarSaldosImagen(*img, ctx.DecimalesDinero, hayPresupuesto ? &PrecioRecurso : nullptr, presupuesto.get());
+      ReiniciarSaldosImagen(*img, ctx.DecimalesDinero, hayPresupuesto ? &PrecioRecurso : nullptr, presupuesto.get(),
+                            &avance);
       avance.Paso(100);
       avance.Cerrar();
       VerCancelacion(avance);
@@ -417,7 +427,9 @@ ResultadoReconstruccion ReconstruirAlmacen(int modo, Progreso& avance) {
       if (img->Centros.existe) escrituras.Lanzar(img->Centros.ruta, img->Centros.datos, &centrosEscritos);
       if (img->Proveedores.existe) escrituras.Lanzar(img->Proveedores.ruta, img->Proveedores.datos, &proveedoresEscritos);
 
-      // Everything is computed: write it beside the store and swap it in.
+      // Everything is computed: write it beside the store and swap it in, under a window of
+      // its own (the files are many megabytes on a large store).
+      avance.Mostrar(caption, TituloGrabacionReconstruccion());
       std::vector<SalidaReemplazo> salidas;
       auto agregar = [&](const ArchivoImagen& a) {
         if (a.existe) salidas.push_back({a.ruta, &a.datos});
@@ -431,7 +443,9 @@ ResultadoReconstruccion ReconstruirAlmacen(int modo, Progreso& avance) {
       agregar(img->Proveedores);
       if (img->Proveedores.existe) salidas.back().anticipada = &proveedoresEscritos;
       escrituras.Esperar();
+      avance.Paso(30);
       pagos.TerminarEscrituras();
+      avance.Paso(50);
       // The inventory copy is dated after every file it is compared with by date, which
       // are all written now: it never looks older than them.
       FecharAhora(&detalleEscrito);
@@ -459,6 +473,7 @@ ResultadoReconstruccion ReconstruirAlmacen(int modo, Progreso& avance) {
           for (const QString& c : restosCreados) BorrarArchivo(c);
         throw fallo;
       }
+      avance.Paso(80);
       resultado.restos = std::move(restos);
       // The store's indexes of the files rewritten (sorted documents and payments above
       // all) follow them, and know the files as they are now: each file's apart from the
@@ -481,6 +496,7 @@ ResultadoReconstruccion ReconstruirAlmacen(int modo, Progreso& avance) {
         IndexarImagen(salidas[x.salida].datos->Vista(), x.largo, x.indice);
         x.indice->AnotarHuella(salidas[x.salida].destino);
       });
+      avance.Paso(100);
     } catch (const FalloArchivo& f) {
       resultado.estado = ResultadoReconstruccion::Fallida;
       resultado.archivo = f.archivo;

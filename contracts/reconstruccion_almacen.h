@@ -52,6 +52,13 @@ struct ResultadoReconstruccion {
 // whole-store lock for the run; the lock's refusal is told by the lock itself.
 ResultadoReconstruccion ReconstruirAlmacen(int modo, Progreso& avance);
 
+// The caption of its progress window (mode 0, or the movement summary) and its first
+// heading, which a command that starts with other work shows from the first moment.
+QString CaptionReconstruccion(bool resumen = false);
+QString TituloReinicioReconstruccion();
+// Its last heading, while its results are written into the store.
+QString TituloGrabacionReconstruccion();
+
 // The refusal when no store is in use.
 QString TextoSinAlmacen();
 

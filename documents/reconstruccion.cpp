@@ -142,12 +142,15 @@ void BlanquearCampo(BytesArchivo& datos, int largo, int64_t n, CampoRegistro c) 
 
 }  // namespace
 
-void ReiniciarSaldosImagen(ImagenAlmacen& img, int dec, PrecioPresupuestoFn precio, void* datosPrecio) {
+void ReiniciarSaldosImagen(ImagenAlmacen& img, int dec, PrecioPresupuestoFn precio, void* datosPrecio,
+                           Progreso* avance) {
   constexpr const DisenoRegistro& di = kIns;
   {
     ArchivoImagen& a = img.Insumos;
     const int64_t total = Registros(a.datos, a.largo);
+    AvancePorcentaje paso(avance);
     for (int64_t n = 1; n <= total; ++n) {
+      paso.Poner(n, total);
       std::string r = LeerReg(a.datos, a.largo, n);
       Blanquear(r, RegInsumo::BloqueMovimiento);
       Blanquear(r, di.Campo(RegInsumo::ValorSaldo));
@@ -181,9 +184,12 @@ void ReiniciarSaldosImagen(ImagenAlmacen& img, int dec, PrecioPresupuestoFn prec
   {
     ArchivoImagen& a = img.Centros;
     const int64_t total = Registros(a.datos, a.largo);
-    for (int64_t n = 1; n <= total; ++n)
+    AvancePorcentaje paso(avance);
+    for (int64_t n = 1; n <= total; ++n) {
+      paso.Poner(n, total);
       for (int f : {int(RegCentro::ValorEjecutado), int(RegCentro::ValorContratado), int(RegCentro::CantidadContratada)})
         BlanquearCampo(a.datos, a.largo, n, dc.Campo(f));
+    }
   }
   IndiceCodigos indiceCentros;
   IndexarImagen(img.Centros.datos.Vista(), img.Centros.largo, &indiceCentros);
@@ -193,7 +199,9 @@ void ReiniciarSaldosImagen(ImagenAlmacen& img, int dec, PrecioPresupuestoFn prec
     ArchivoImagen& a = img.Contratos;
     const int64_t total = Registros(a.datos, a.largo);
     std::string cen;
+    AvancePorcentaje paso(avance);
     for (int64_t n = 1; n <= total; ++n) {
+      paso.Poner(n, total);
       std::string k = LeerReg(a.datos, a.largo, n);
       Blanquear(k, dk.Campo(RegContrato::ValorAmortizado));
       Blanquear(k, dk.Campo(RegContrato::Retegarantias));
@@ -223,7 +231,9 @@ void ReiniciarSaldosImagen(ImagenAlmacen& img, int dec, PrecioPresupuestoFn prec
   {
     ArchivoImagen& a = img.Proveedores;
     const int64_t total = Registros(a.datos, a.largo);
+    AvancePorcentaje paso(avance);
     for (int64_t n = 1; n <= total; ++n) {
+      paso.Poner(n, total);
       BlanquearCampo(a.datos, a.largo, n, dp.Campo(RegProveedor::ValorAcumulado));
       BlanquearCampo(a.datos, a.largo, n, {RegProveedor::PosMarcaMovimiento, 1});
     }
@@ -357,9 +367,16 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
   IndiceCodigos* indicesDoc[6] = {&indices.Solicitudes, &indices.Ordenes, &indices.Ingresos,
                                   &indices.Entradas,    nullptr,           nullptr};
   static const char* const nombres[6] = {"Solicitudes", "Ordenes", "Ingresos", "Entradas", "Salidas", "Traslados"};
-  // Six separate files: sorted and indexed side by side.
-  for (int k = 0; k < 6; ++k)
-    if (avance) avance->Titulo(QStringLiteral("Ordenamiento de ") + QLatin1String(nombres[k]));
+  // Six separate files: sorted and indexed side by side. The window follows them: the
+  // heading of the first kind not sorted yet, the bar the share of the records sorted.
+  std::array<std::atomic<bool>, 6> ordenado{};
+  int64_t porOrdenar = 0;
+  for (const ArchivoImagen& a : img.Documentos) porOrdenar += Registros(a.datos, largo);
+  AvanceEnParalelo ordenando(avance, porOrdenar, [&] {
+    for (int k = 0; k < 6; ++k)
+      if (!ordenado[size_t(k)]) return QStringLiteral("Ordenamiento de ") + QLatin1String(nombres[k]);
+    return QString();
+  });
   // The count of the lines that may each add an imputation detail record comes with
   // them: exits and directed requisitions, at most one record per line.
   size_t lineasDetalle[2] = {0, 0};
@@ -370,10 +387,13 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
   const IndiceCodigos& indiceInsumos = ctx.Indices ? ctx.Indices->DeInsumos() : kSinIndice;
   const IndiceCodigos& indiceCentros = ctx.Indices ? ctx.Indices->DeCentros() : kSinIndice;
   CodigosDeIndice codigosInsumos, codigosCentros, codigosEntradas, codigosIngresos;
-  HacerEnParalelo(8, [&](size_t k) {
-    if (k == 6) return codigosInsumos.Construir(indiceInsumos, 0);
-    if (k == 7) return codigosCentros.Construir(indiceCentros, -1);
+  // The two short tables first: the thread that drives the window takes the first task.
+  ordenando.Hacer(8, [&](size_t t) {
+    if (t == 0) return codigosInsumos.Construir(indiceInsumos, 0);
+    if (t == 1) return codigosCentros.Construir(indiceCentros, -1);
+    const size_t k = t - 2;
     ArchivoImagen& a = img.Documentos[k];
+    const int64_t registros = Registros(a.datos, largo);
     OrdenarPorFechaImagen(a.datos, largo);
     if (indicesDoc[k]) IndexarImagen(a.datos.Vista(), largo, indicesDoc[k]);
     // The costing cursors name goods entries and incomes: their codes as a flat table too,
@@ -390,12 +410,18 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
         lineas += size_t(LeerCodigosRenglones(std::string_view(a.datos.data() + size_t(n - 1) * size_t(largo), size_t(largo)), kDoc, r.data()));
       lineasDetalle[k == 0 ? 0 : 1] = lineas;
     }
+    ordenado[k] = true;
+    ordenando.Sumar(registros);
   });
   auto escribirYa = [&](int tipo) {
     const ArchivoImagen& a = img.Documentos[size_t(tipo - 1)];
     if (escrituras && anticipadas && a.existe) escrituras->Lanzar(a.ruta, a.datos, &(*anticipadas)[size_t(tipo - 1)]);
   };
   escribirYa(DocIngresos);
+  if (avance) {
+    avance->Titulo(QStringLiteral("Imputación de Documentos"));
+    avance->Paso(0);
+  }
   // The costing candidates of entries and incomes are read side by side (nothing writes
   // meanwhile), and the imputation detail gets room for all its records at once
   // meanwhile: its fresh memory is cleared on another core, not in the replay.
@@ -450,7 +476,6 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
   memoria.SaldosDetalle = &saldosDetalle;
   memoria.DetalleCompleto = &detalle;
 
-  if (avance) avance->Titulo(QStringLiteral("Imputación de Documentos"));
   AvancePorcentaje porcentaje(avance, QStringLiteral("Imputando Documentos"));
   int64_t siguiente[6];
   int64_t cuenta[6];
@@ -525,11 +550,20 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
   const std::unique_ptr<char, decltype(soltar)> adelantada(AsignadorGrande<char>().allocate(bytesAdelantados), soltar);
   char* const leido = adelantada.get();
   std::vector<NumeroRegistro> mayorInsumo(trozos, 0);
-  HacerEnParalelo(trozos, [&](size_t k) {
+  // The bar follows the documents read ahead, then (below) those whose insumos moved.
+  constexpr size_t kCadaDocumentos = 1024;
+  AvanceEnParalelo leyendo(avance, int64_t(orden.size()));
+  leyendo.Hacer(trozos, [&](size_t k) {
     RenglonesImputables r;
     size_t libre = inicioTrozo[k];
     NumeroRegistro mayor = 0;
-    for (size_t i = orden.size() * k / trozos; i < orden.size() * (k + 1) / trozos; ++i) {
+    const size_t desdeTrozo = orden.size() * k / trozos, hastaTrozo = orden.size() * (k + 1) / trozos;
+    size_t contados = desdeTrozo;
+    for (size_t i = desdeTrozo; i < hastaTrozo; ++i) {
+      if (i - contados >= kCadaDocumentos) {
+        leyendo.Sumar(int64_t(i - contados));
+        contados = i;
+      }
       Turno& t = orden[i];
       const std::string_view d = registroDe(t);
       if (LeerByte(d, anulado) == 'X') continue;
@@ -551,6 +585,7 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
         costos[x] = 0;
       }
     }
+    leyendo.Sumar(int64_t(hastaTrozo - contados));
     mayorInsumo[k] = mayor;
   });
   auto leidasDe = [&](const Turno& t) {
@@ -576,17 +611,25 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
     std::vector<NucleoInsumos> porNucleo(static_cast<size_t>(nucleos));
     // Per core: (turn, its lines that left the stock below zero).
     std::vector<std::vector<std::pair<size_t, uint32_t>>> bajoCero(static_cast<size_t>(nucleos));
-    HacerEnParalelo(size_t(nucleos), [&](size_t k) {
+    // Every core goes through every document: the bar follows them all.
+    AvanceEnParalelo moviendo(avance, int64_t(orden.size()) * nucleos);
+    moviendo.Hacer(size_t(nucleos), [&](size_t k) {
       NucleoInsumos& nucleo = porNucleo[k];
       nucleo.numero = int(k);
       nucleo.nucleos = nucleos;
+      size_t contados = 0;
       for (size_t i = 0; i < orden.size(); ++i) {
+        if (i - contados >= kCadaDocumentos) {
+          moviendo.Sumar(int64_t(i - contados));
+          contados = i;
+        }
         const Turno& t = orden[i];
         if (t.cuantos == 0) continue;  // annulled, or no line
         const uint32_t b = MoverInsumosEnImagen(registroDe(t), t.tipo, leidasDe(t), t.enPeriodo ? &detalle : nullptr,
                                                 ctx, nucleo, costosDe(t));
         if (b) bajoCero[k].emplace_back(i, b);
       }
+      moviendo.Sumar(int64_t(orden.size() - contados));
     });
     // The table learns of the records its cores edited where they lie.
     for (const NucleoInsumos& nucleo : porNucleo)

@@ -58,8 +58,10 @@ using PrecioPresupuestoFn = bool (*)(void* datos, std::string_view vinculo, doub
 // Resets insumos (opening balances, prices from the budget through `precio` when
 // given), makes the detail a copy of them, empties the imputation detail, resets the
 // centres, the contracts' posted fields (adding their lines to the centres' contracted
-// value and quantity) and the suppliers.
-void ReiniciarSaldosImagen(ImagenAlmacen& img, int decimales, PrecioPresupuestoFn precio, void* datosPrecio);
+// value and quantity) and the suppliers. `avance` (may be null) is told the share of each
+// of the four files gone through.
+void ReiniciarSaldosImagen(ImagenAlmacen& img, int decimales, PrecioPresupuestoFn precio, void* datosPrecio,
+                           Progreso* avance = nullptr);
 // Sorts a record file image ascending by date (31 / 10) and code (1 / 9), letter case
 // ignored, equal keys in file order; records of blanks and a partial tail leave it.
 void OrdenarPorFechaImagen(BytesArchivo& datos, int largo);

@@ -77,6 +77,21 @@ Progreso* VistaAvanceRegistrada() { return Estado().vista; }
 
 void MostrarAvance(const QString& caption, const QString& titulo) { AvanceProceso().Mostrar(caption, titulo); }
 
+void AvanceDentro::Mostrar(const QString&, const QString& titulo) {
+  final_ = 100;
+  tarea_.Titulo(titulo);
+  tarea_.Paso(0);
+}
+
+void AvanceDentro::Preparar(double final) {
+  final_ = final > 0 ? final : 100;
+  tarea_.Paso(0);
+}
+
+void AvanceDentro::Titulo(const QString& titulo) { tarea_.Titulo(titulo); }
+void AvanceDentro::Paso(double avance) { tarea_.Paso(final_ == 100 ? avance : 100 * avance / final_); }
+bool AvanceDentro::Cancelado() { return tarea_.Cancelado(); }
+
 void AvancePorcentaje::Poner(int64_t hecho, int64_t total) {
   if (!progreso_) return;
   const int v = total > 0 ? int(100 * hecho / total) : 100;

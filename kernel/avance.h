@@ -41,6 +41,24 @@ Progreso* VistaAvanceRegistrada();
 // AvanceProceso().Mostrar(caption, titulo).
 void MostrarAvance(const QString& caption, const QString& titulo);
 
+// A task run inside another task whose progress window is up: its set-ups become new
+// headings over that window's bar (its caption stays the outer task's), its steps move
+// that bar (a record number after Preparar as its share of the count), its closes leave
+// the window to the outer task, and whether the user cancelled is the outer task's answer.
+class AvanceDentro final : public Progreso {
+ public:
+  explicit AvanceDentro(Progreso& tarea) : tarea_(tarea) {}
+  void Mostrar(const QString& caption, const QString& titulo) override;
+  void Preparar(double final) override;
+  void Titulo(const QString& titulo) override;
+  void Paso(double avance) override;
+  bool Cancelado() override;
+
+ private:
+  Progreso& tarea_;
+  double final_ = 100;
+};
+
 // Writes done/total as a whole percentage, only when it moves; with a prefix, the heading
 // becomes "<prefix>... [done/total]" at each move.
 class AvancePorcentaje {

@@ -6,6 +6,8 @@
 #include <system_error>
 #include <utility>
 
+#include "kernel/avance.h"
+
 namespace velmara {
 
 namespace {
@@ -150,6 +152,36 @@ void Cuadrilla::Hacer(size_t cuantas, const std::function<void(size_t)>& tarea, 
   for (const std::exception_ptr& e : r.errores)
     if (e) std::rethrow_exception(e);
   if (falloEntre) std::rethrow_exception(falloEntre);
+}
+
+AvanceEnParalelo::AvanceEnParalelo(Progreso* avance, int64_t total, std::function<QString()> titulo)
+    : avance_(avance), total_(total), titulo_(std::move(titulo)), hilo_(std::this_thread::get_id()) {
+  Informar();
+}
+
+void AvanceEnParalelo::Sumar(int64_t hechos) {
+  hechos_.fetch_add(hechos, std::memory_order_relaxed);
+  Informar();
+}
+
+void AvanceEnParalelo::Hacer(size_t cuantas, const std::function<void(size_t)>& tarea) {
+  Cuadrilla::Una().Hacer(cuantas, tarea, [this] { Informar(); });
+  Informar();
+}
+
+void AvanceEnParalelo::Informar() {
+  if (!avance_ || std::this_thread::get_id() != hilo_) return;
+  if (titulo_) {
+    if (QString t = titulo_(); !t.isEmpty() && t != tituloPuesto_) {
+      tituloPuesto_ = std::move(t);
+      avance_->Titulo(tituloPuesto_);
+    }
+  }
+  const int64_t hechos = hechos_.load(std::memory_order_relaxed);
+  const int p = total_ > 0 ? int(std::min<int64_t>(100, 100 * hechos / total_)) : 100;
+  if (p == ultimo_) return;
+  ultimo_ = p;
+  avance_->Paso(p);
 }
 
 TareaAparte::TareaAparte(std::function<void()> tarea, std::function<void()> detener)

@@ -1,5 +1,7 @@
 // Work spread over the machine's cores, and work on a thread of its own.
 #pragma once
+#include <QString>
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
@@ -9,6 +11,8 @@
 #include <vector>
 
 namespace velmara {
+
+class Progreso;
 
 // Runs tarea(0) .. tarea(cuantas - 1) on up to eight threads (the caller's among them)
 // and returns when all are done; an exception one of them threw is rethrown then (the
@@ -55,6 +59,30 @@ class Cuadrilla {
   std::vector<Ronda*> rondas_;  // rounds with tasks not taken yet
   size_t libres_ = 0;           // threads waiting for a round
   bool fin_ = false;
+};
+
+// Work spread over the cores that the progress window follows: the tasks count what they
+// have done (Sumar, from any thread, every so many records rather than at each); the
+// thread that drives the window (the one that made this object), while it works on a task
+// of its own or waits for the others, moves the bar to the share of the total done and,
+// when a heading is given, shows the one it answers then. Hacer runs the tasks as
+// HacerEnParalelo does. Without a progress (null) it only counts.
+class AvanceEnParalelo {
+ public:
+  AvanceEnParalelo(Progreso* avance, int64_t total, std::function<QString()> titulo = {});
+  void Sumar(int64_t hechos);
+  void Hacer(size_t cuantas, const std::function<void(size_t)>& tarea);
+
+ private:
+  void Informar();
+
+  Progreso* avance_;
+  int64_t total_;
+  std::function<QString()> titulo_;
+  std::atomic<int64_t> hechos_{0};
+  std::thread::id hilo_;
+  int ultimo_ = -1;
+  QString tituloPuesto_;
 };
 
 // A task run on a thread of its own when one can be had. Terminar() waits for it, or runs

@@ -554,6 +554,13 @@ bool TransaccionAlmacen::Reemplazar(const QString& ruta, std::string contenido) 
   return true;
 }
 
+void TransaccionAlmacen::InformarAvance(Progreso* avance, const QString& titulo) {
+  avance_ = avance;
+  if (!avance || titulo.isEmpty()) return;
+  avance->Titulo(titulo);
+  avance->Paso(0);
+}
+
 bool TransaccionAlmacen::Confirmar() {
   if (!resultado_.Correcto) {
     Descartar();

@@ -115,8 +115,9 @@ class TransaccionAlmacen {
   // afterwards it holds nothing. True when there was nothing to write.
   bool Confirmar();
   // Where Confirmar tells its advance (the share of the changes saved aside in the journal,
-  // then written), for a save of many records; nullptr (the start): nowhere.
-  void InformarAvance(Progreso* avance) { avance_ = avance; }
+  // then written), for a save of many records; nullptr (the start): nowhere. With a
+  // heading, the window shows it now with the bar at 0.
+  void InformarAvance(Progreso* avance, const QString& titulo = QString());
   // Drops the buffered changes; nothing is written.
   void Descartar();
 

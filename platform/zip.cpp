@@ -2,12 +2,14 @@
 
 #include <zip.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -126,6 +128,67 @@ void AvanceLibzip(zip_t*, double fraccion, void* ud) {
   if (p != e->ultimo && e->avance && *e->avance) {
     e->ultimo = p;
     (*e->avance)(p);
+  }
+}
+
+// A file read into an archive as it is compressed, its bytes counted: the archive library
+// tells its progress only between members, and one member of a large store takes seconds.
+struct LecturaContada {
+  QByteArray ruta;
+  zip_uint64_t tamano = 0;
+  time_t modificado = 0;
+  int fd = -1;
+  zip_error_t error;
+  zip_uint64_t* leidos = nullptr;  // of every file of the archive
+  zip_uint64_t total = 0;
+  EstadoAvance* avance = nullptr;
+};
+
+zip_int64_t LeerContando(void* datos, void* destino, zip_uint64_t largo, zip_source_cmd_t orden) {
+  auto* l = static_cast<LecturaContada*>(datos);
+  switch (orden) {
+    case ZIP_SOURCE_OPEN:
+      l->fd = ::open(l->ruta.constData(), O_RDONLY | O_CLOEXEC);
+      if (l->fd < 0) {
+        zip_error_set(&l->error, ZIP_ER_OPEN, errno);
+        return -1;
+      }
+      return 0;
+    case ZIP_SOURCE_READ: {
+      const ssize_t n = ::read(l->fd, destino, size_t(largo));
+      if (n < 0) {
+        zip_error_set(&l->error, ZIP_ER_READ, errno);
+        return -1;
+      }
+      *l->leidos += zip_uint64_t(n);
+      // The last hundredth is the archive's completion.
+      if (l->total > 0) AvanceLibzip(nullptr, 0.99 * double(std::min(*l->leidos, l->total)) / double(l->total), l->avance);
+      return n;
+    }
+    case ZIP_SOURCE_CLOSE:
+      if (l->fd >= 0) ::close(l->fd);
+      l->fd = -1;
+      return 0;
+    case ZIP_SOURCE_STAT: {
+      auto* st = static_cast<zip_stat_t*>(destino);
+      zip_stat_init(st);
+      st->size = l->tamano;
+      st->mtime = l->modificado;
+      st->valid |= ZIP_STAT_SIZE | ZIP_STAT_MTIME;
+      return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR: return zip_error_to_data(&l->error, destino, largo);
+    case ZIP_SOURCE_FREE:
+      if (l->fd >= 0) ::close(l->fd);
+      zip_error_fini(&l->error);
+      delete l;
+      return 0;
+    case ZIP_SOURCE_SUPPORTS:
+      return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                            ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default:
+      zip_error_set(&l->error, ZIP_ER_OPNOTSUPP, 0);
+      return -1;
   }
 }
 
@@ -256,8 +319,30 @@ int ComprimirArchivos(const QString& archivo, const QStringList& lista, const QS
     if (detalle) *detalle = sobre;
     return resultado;
   };
+  // With progress, each file's bytes are counted as they are read.
+  EstadoAvance ea{&opciones.avance};
+  zip_uint64_t leidos = 0, total = 0;
+  for (const Fuente& f : fuentes) total += zip_uint64_t(std::max<qint64>(0, QFileInfo(f.ruta).size()));
   for (const Fuente& f : fuentes) {
-    zip_source_t* zs = zip_source_file(za, QFile::encodeName(f.ruta).constData(), 0, -1);
+    zip_source_t* zs = nullptr;
+    if (opciones.avance) {
+      auto* l = new LecturaContada;
+      const QFileInfo fi(f.ruta);
+      l->ruta = QFile::encodeName(f.ruta);
+      l->tamano = zip_uint64_t(std::max<qint64>(0, fi.size()));
+      l->modificado = time_t(fi.lastModified().toSecsSinceEpoch());
+      zip_error_init(&l->error);
+      l->leidos = &leidos;
+      l->total = total;
+      l->avance = &ea;
+      zs = zip_source_function(za, LeerContando, l);
+      if (!zs) {
+        zip_error_fini(&l->error);
+        delete l;
+      }
+    } else {
+      zs = zip_source_file(za, QFile::encodeName(f.ruta).constData(), 0, -1);
+    }
     if (!zs) return fallar(ZipErrorLectura, f.ruta);
     const QByteArray nombre = f.nombre.toUtf8();
     if (zip_file_add(za, nombre.constData(), zs, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
@@ -269,8 +354,6 @@ int ComprimirArchivos(const QString& archivo, const QStringList& lista, const QS
     const QByteArray c = opciones.comentario.toUtf8().left(65535);
     zip_set_archive_comment(za, c.constData(), zip_uint16_t(c.size()));
   }
-  EstadoAvance ea{&opciones.avance};
-  if (opciones.avance) zip_register_progress_callback_with_state(za, 0.01, AvanceLibzip, nullptr, &ea);
   if (zip_close(za) != 0) {
     const int resultado = ResultadoDeErrorLibzip(zip_error_code_zip(zip_get_error(za)));
     return fallar(resultado == ZipErrorLectura ? ZipErrorLectura : ZipErrorEscritura, archivo);

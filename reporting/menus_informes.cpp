@@ -233,10 +233,20 @@ void ClickReconstruir() {
   const qint64 inicio = RelojNanosegundos();
   BloqueoAlmacenCompleto bloqueo;
   if (!bloqueo.Tomar()) return;
-  if (Servicios().ActualizarPresupuestoVinculado) Servicios().ActualizarPresupuestoVinculado(true, false);
-  CabeceraAlmacen().FechaCorteInventario = fecha;
   std::vector<QString> restos;
-  const bool hecha = EjecutarReconstruccion(0, -1, &restos);
+  bool hecha = false;
+  {
+    // From the answer on the progress window tells what is done, the refresh of the linked
+    // budget first, on the rebuild's window.
+    BloqueoEntradaAvance entrada;
+    AvanceProceso().Mostrar(CaptionReconstruccion(), TituloReinicioReconstruccion());
+    if (Servicios().ActualizarPresupuestoEnTarea) {
+      AvanceDentro dentro(AvanceProceso());
+      Servicios().ActualizarPresupuestoEnTarea(dentro);
+    }
+    CabeceraAlmacen().FechaCorteInventario = fecha;
+    hecha = EjecutarReconstruccion(0, -1, &restos);
+  }
   bloqueo.Soltar();
   if (!hecha) return;
   GrabarCabeceraAlmacen();

@@ -224,6 +224,7 @@ void ReiniciarServiciosMenus() {
   };
   s.MostrarInventario = [] { AvisarNoDisponible(); };
   s.ActualizarPresupuestoVinculado = [](bool, bool) {};
+  s.ActualizarPresupuestoEnTarea = [](Progreso&) {};
 }
 
 bool AbrirDestino(const DestinoMenu& d, const std::function<void(bool)>& habilitar, bool silencioso) {

@@ -10,6 +10,8 @@
 
 namespace velmara {
 
+class Progreso;
+
 // The rights test of an area, on the level and matrix of whoever is logged in: the
 // administrator always passes; an operator needs right (area, 1) "Acceso general".
 bool PasaPruebaDerechos(int area);
@@ -81,6 +83,9 @@ struct ServiciosMenus {
   // The refresh of the linked budget: forced or only when its files are newer; with the
   // progress window and the gate's messages, or silently.
   std::function<void(bool forzar, bool mostrarAvance)> ActualizarPresupuestoVinculado;
+  // The same forced and without the gate's messages, inside a long task whose progress
+  // window is up (the rebuild starts with it): its steps go to that window.
+  std::function<void(Progreso& avance)> ActualizarPresupuestoEnTarea;
 };
 ServiciosMenus& Servicios();
 void ReiniciarServiciosMenus();

@@ -1,6 +1,7 @@
 #include "shell/ventana_avance.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
@@ -8,12 +9,14 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
 
 #include "kernel/avance.h"
 #include "kernel/estado_proceso.h"
+#include "platform/ventanas.h"
 
 namespace velmara {
 
@@ -96,6 +99,37 @@ void Marco(QPainter& p, const QRect& r, const QColor& todo, const QColor& abajoD
   p.setPen(abajoDerecha);
   p.drawLine(r.right(), r.top(), r.right(), r.bottom());
   p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+}
+
+// A transient of the window the task speaks for (the modal dialog in front, else the window
+// in use, else the main window), as its boxes are children of it: the window manager keeps
+// it in front of that window whatever the user clicks meanwhile, the main window included.
+void SobreSuVentana(QWidget* ventana) {
+  QWidget* dueno = VentanaActiva();
+  if (!dueno || dueno->window() == ventana) return;
+  ventana->winId();
+  if (QWindow* w = ventana->windowHandle()) w->setTransientParent(dueno->window()->windowHandle());
+}
+
+// Shown means on the screen with its heading: the window system maps a new window a
+// moment after it is shown (long on a busy machine), and a task that went on at once would
+// leave an empty frame there until its next step. Bounded, for a window system that never
+// shows it.
+void EsperarEnPantalla(QWidget* ventana) {
+  constexpr int kEsperaMaxima = 2000;  // milliseconds
+  // What runs meanwhile may close the window.
+  const QPointer<QWidget> v(ventana);
+  const QPointer<QWindow> w(ventana->windowHandle());
+  if (!w) return;
+  QElapsedTimer reloj;
+  reloj.start();
+  QTimer despertador;  // the wait below returns at least this often
+  despertador.start(5);
+  while (v && w && v->isVisible() && !w->isExposed() && reloj.elapsed() < kEsperaMaxima)
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+  // What the mapping asked for is painted now.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  if (v && v->isVisible()) v->repaint();
 }
 
 }  // namespace
@@ -216,10 +250,15 @@ bool ProtocoloAvance::Visible() const { return ventana_ && ventana_->isVisible()
 
 void ProtocoloAvance::Mostrar() {
   AntesDeEscribir();
-  if (ventana_) ventana_->show();
+  const bool nueva = ventana_ && !ventana_->isVisible();
+  if (nueva) {
+    SobreSuVentana(ventana_);
+    ventana_->show();
+  }
   // Shown means activated: the window lays itself out (and centres itself) now.
   Disponer();
   Repintar();
+  if (nueva) EsperarEnPantalla(ventana_);
 }
 
 void ProtocoloAvance::Ocultar() {
@@ -343,7 +382,11 @@ void frmAvanceC::DibujarBarraAvance() {
   const double v = Avance();
   // Out of the scale: the bar keeps its last drawing.
   if (v < 0 || v >= finEscala_) return;
-  anchoCentral_ = std::max(0, int(AnchoLibre() * v / finEscala_));
+  const int ancho = std::max(0, int(AnchoLibre() * v / finEscala_));
+  // A task that steps at every record moves the bar a pixel now and then: it is drawn
+  // again only then (the layout paints the whole window itself).
+  if (ancho == anchoCentral_) return;
+  anchoCentral_ = ancho;
   if (areaBarra_ && areaBarra_->isVisible()) areaBarra_->repaint();
 }
 
@@ -467,13 +510,19 @@ class VistaVentanaAvance final : public Progreso {
     MostrarVentanaAvance(caption, titulo);
     RefrescarPantalla();
   }
+  // A new scale for the window a set-up has just brought up (Mostrar, then Preparar) only
+  // lets the screen keep up: it was brought up to date as the window came.
   void Preparar(double final) override {
     ProtocoloAvance& v = VentanaAvance();
+    const bool nueva = !v.Visible();
     v.Center(-1);
     v.Final(final);
     v.Avance(0);
     v.Mostrar();
-    RefrescarPantalla();
+    if (nueva)
+      RefrescarPantalla();
+    else
+      SeguirPantalla();
   }
   void Titulo(const QString& titulo) override {
     VentanaAvance().Titulo(titulo);
@@ -486,7 +535,13 @@ class VistaVentanaAvance final : public Progreso {
     SeguirPantalla();
   }
   void Ocultar() override { VentanaAvance().Ocultar(); }
-  void Cerrar() override { VentanaAvance().Cerrar(); }
+  // Gone from the screen at once, not when the task that closed it next lets the screen keep
+  // up: what comes after may take a while.
+  void Cerrar() override {
+    const bool visible = VentanaAvance().Visible();
+    VentanaAvance().Cerrar();
+    if (visible) SeguirPantalla();
+  }
 };
 
 void PonerEspera() {

@@ -56,7 +56,9 @@ class ProtocoloAvance {
   int Ancho() const;
   int Alto() const;
 
-  void Mostrar();  // modeless, painted at once
+  // Modeless, a transient of the window in use (kept in front of it); once it returns the
+  // window is on the screen, painted.
+  void Mostrar();
   void Ocultar();
   void Cerrar();   // unloads it
   void Mover(int x, int y);

@@ -86,11 +86,7 @@ ResultadoTransaccion ReescribirCodigoDocumentos(ClaseCodigo clase, const std::st
       if (RutaDocumentosTipo(tipo) == ruta) RecalcularTotalesRegistroDocumento(registro, tipo);
   };
   const bool leido = AplicarCambioCodigosDocumentos(pares, DeClase(clase).d.Letra, tx, retotalizar, avance);
-  if (leido && avance) {
-    avance->Titulo(QStringLiteral("Grabando los documentos..."));
-    avance->Paso(0);
-    tx.InformarAvance(avance);
-  }
+  if (leido) tx.InformarAvance(avance, QStringLiteral("Grabando los documentos..."));
   if (leido && tx.Confirmar()) {
     Almacen().AlmacenModificado = -1;
     return tx.Resultado();

@@ -193,10 +193,11 @@ bool Combinar::Iniciar() {
   int rz = ZipCorrecto;
   QString detalle;
   {
+    // A large backup takes a while to read: the progress window shows it from the start.
     PunteroEspera reloj;
     OpcionesZip op;
     op.aceptarMiembro = MiembroRestaurable;
-    rz = DescomprimirArchivos(zip, w.path(), op, &detalle);
+    rz = DescomprimirConAvance(QStringLiteral("Combinar Información"), zip, w.path(), op, &detalle);
   }
   const QString cabeceraJunto = ResolverNombre(b + QStringLiteral(".CAO"));
   const QString k = rz == ZipCorrecto ? BaseRespaldoExtraido(w.path(), ExisteArchivo(cabeceraJunto) ? cabeceraJunto : QString())

@@ -123,11 +123,7 @@ ResultadoTransaccion CombinarAlmacen(const QString& respaldo, const QString& alm
     }
     completado(nombre);
   }
-  if (progreso) {
-    progreso->Titulo(QStringLiteral("Grabando el almacén..."));
-    progreso->Paso(0);
-    tx.InformarAvance(progreso);
-  }
+  tx.InformarAvance(progreso, QStringLiteral("Grabando el almacén..."));
   tx.Confirmar();
   return tx.Resultado();
 }

@@ -146,12 +146,6 @@ bool ElegirPresupuesto(int tipo) {
   return true;
 }
 
-// A stage of an import: its heading over the bar, at the share of the whole it starts from.
-void Etapa(Progreso& avance, double desde, const QString& titulo) {
-  avance.Titulo(titulo);
-  avance.Paso(desde);
-}
-
 bool Mostrar(const ResultadoImportacion& r, const QString& titulo) {
   if (!r.Correcto && !r.Error.isEmpty()) MsgBox(r.Error, Msg::Critico, titulo);
   return r.Correcto;
@@ -194,22 +188,26 @@ void ClickImportarPresupuesto() {
     return Mostrar(r, titulo);
   };
   const bool bien =
-      EjecutarConAvance(titulo, QStringLiteral("Actualizando el presupuesto..."), [&](Progreso& avance) {
+      EjecutarConAvance(titulo, TituloEtapa(EtapaImportacion::Presupuesto), [&](Progreso& avance) {
         AsignarArchivosPresupuesto(elegido);
         AsignarClasesRecursos();
         const QString aviso = AbrirPresupuesto();
         if (!aviso.isEmpty()) MsgBox(aviso, Msg::Critico, titulo);
-        EjecutarActualizacionPresupuesto(true, false, false);
-        Etapa(avance, 25, QStringLiteral("Importando Recursos Básicos..."));
-        bool hecho = paso(ImportarRecursosPresupuesto());
-        if (hecho) Etapa(avance, 50, QStringLiteral("Importando Items y Capítulos..."));
-        hecho = hecho && paso(ImportarItemsPresupuesto());
+        {
+          // The refresh's own stages show on this window.
+          AvanceDentro dentro(avance);
+          EjecutarActualizacionPresupuesto(true, false, false, &dentro);
+        }
+        EmpezarEtapa(avance, EtapaImportacion::Recursos);
+        bool hecho = paso(ImportarRecursosPresupuesto(&avance));
+        if (hecho) EmpezarEtapa(avance, EtapaImportacion::Items);
+        hecho = hecho && paso(ImportarItemsPresupuesto(&avance));
         if (hecho) {
-          Etapa(avance, 75, QStringLiteral("Creando los Centros de Costos Indirectos..."));
+          EmpezarEtapa(avance, EtapaImportacion::Indirectos);
           CalcularFactorAIU();
         }
-        hecho = hecho && paso(CrearCentrosIndirectos());
-        Etapa(avance, 90, QStringLiteral("Cargando los índices del almacén..."));
+        hecho = hecho && paso(CrearCentrosIndirectos(&avance));
+        EmpezarEtapa(avance, EtapaImportacion::Indices);
         CargarIndicesAlmacen(false);
         avance.Paso(100);
         return hecho;
@@ -235,14 +233,14 @@ void ClickImportarPresupuesto() {
 namespace {
 
 void ImportarParte(int tipo, int area, const QString& titulo, const QString& pregunta, const QString& importando,
-                   ResultadoImportacion (*importar)()) {
+                   ResultadoImportacion (*importar)(Progreso*)) {
   if (!PermiteImportarMaestros({area}, 1, titulo) || !ElegirPresupuesto(tipo)) return;
   if (PreguntarModoPermitido({area}, titulo) == 0) return;
   if (MsgBox(pregunta + QStringLiteral("\rde ") + Importacion().PresupuestoElegido + QStringLiteral("?\r\r"),
              Msg::AceptarCancelar | Msg::Pregunta, titulo) != RespAceptar)
     return;
   const ResultadoImportacion r = EjecutarConAvance(titulo, importando, [&](Progreso& avance) {
-    ResultadoImportacion hecho = importar();
+    ResultadoImportacion hecho = importar(&avance);
     avance.Paso(100);
     return hecho;
   });
@@ -255,13 +253,13 @@ void ImportarParte(int tipo, int area, const QString& titulo, const QString& pre
 void ClickImportarRecursos() {
   ImportarParte(9, AreaInsumos, QStringLiteral("Importar Recursos Básicos"),
                 QStringLiteral("Está seguro de importar los Recursos Básicos"),
-                QStringLiteral("Importando Recursos Básicos..."), &ImportarRecursosPresupuesto);
+                TituloEtapa(EtapaImportacion::Recursos), &ImportarRecursosPresupuesto);
 }
 
 void ClickImportarItems() {
   ImportarParte(10, AreaCentros, QStringLiteral("Importar Items y Capítulos"),
                 QStringLiteral("Está seguro de importar los Items y Capítulos"),
-                QStringLiteral("Importando Items y Capítulos..."), &ImportarItemsPresupuesto);
+                TituloEtapa(EtapaImportacion::Items), &ImportarItemsPresupuesto);
 }
 
 }  // namespace velmara

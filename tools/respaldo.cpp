@@ -16,6 +16,7 @@
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
 #include "platform/zip.h"
+#include "shell/ventana_avance.h"
 #include "tools/ventana_respaldo.h"
 #include "kernel/estado_proceso.h"
 
@@ -75,15 +76,31 @@ QString NombreCopiaSeguridad(const QString& almacen, const QDate& dia) {
   return almacen.mid(CarpetaDeRuta(almacen).size()) + u'_' + Hoy(dia);
 }
 
-std::function<void(int)> AvanceDeArchivo(const QString& caption, const QString& titulo) {
-  MostrarAvance(caption, titulo);
-  return [](int p) {
-    AvanceProceso().Paso(p);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  };
+namespace {
+
+int ConAvanceDeArchivo(const QString& caption, const QString& titulo, OpcionesZip& op,
+                       const std::function<int()>& tarea) {
+  return EjecutarConAvance(caption, titulo, [&](Progreso& avance) {
+    op.avance = [&avance](int p) { avance.Paso(p); };
+    return tarea();
+  });
 }
 
-void CerrarAvanceDeArchivo() { AvanceProceso().Cerrar(); }
+}  // namespace
+
+int ComprimirConAvance(const QString& titulo, const QString& archivo, const QStringList& lista, const QString& carpeta,
+                       QString* detalle) {
+  OpcionesZip op;
+  op.aviso = MostrarAviso;
+  return ConAvanceDeArchivo(QStringLiteral("Backup"), titulo, op,
+                            [&] { return ComprimirArchivos(archivo, lista, carpeta, op, detalle); });
+}
+
+int DescomprimirConAvance(const QString& caption, const QString& archivo, const QString& destino, OpcionesZip op,
+                          QString* detalle) {
+  return ConAvanceDeArchivo(caption, QStringLiteral("Extrayendo..."), op,
+                            [&] { return DescomprimirArchivos(archivo, destino, op, detalle); });
+}
 
 void AbrirBackup() {
   EstadoAlmacen& a = Almacen();
@@ -137,13 +154,9 @@ bool IniciarCopiaSeguridad(const QString& almacen, const QString& carpeta, const
   {
     PunteroEspera reloj;
     ListarArchivosRespaldo(s, [](const Aviso& pregunta) { return MostrarAviso(pregunta) == RespSi; });
-    const QStringList lista = RutasAlmacen().ListaArchivosRespaldo;
-    OpcionesZip op;
-    op.avance = AvanceDeArchivo(QStringLiteral("Backup"), QStringLiteral("Comprimiendo..."));
-    op.aviso = MostrarAviso;
     // The new archive replaces one of the same name only once it is complete.
-    r = ComprimirArchivos(f + n + QStringLiteral(".ZIP"), lista, d, op, &detalle);
-    CerrarAvanceDeArchivo();
+    r = ComprimirConAvance(QStringLiteral("Comprimiendo..."), f + n + QStringLiteral(".ZIP"),
+                           RutasAlmacen().ListaArchivosRespaldo, d, &detalle);
   }
   if (ocupado) ocupado(false);
   RecordarEntrada(QStringLiteral("BACKUP1.RCF"), s);
@@ -182,12 +195,9 @@ void GrabarBackupAutomatico() {
     const QString d = CarpetaDeRuta(a.AlmacenActual);
     const QString n = NombreCopiaSeguridad(a.AlmacenActual, QDate::currentDate());
     ListarArchivosRespaldo(a.AlmacenActual);
-    const QStringList lista = RutasAlmacen().ListaArchivosRespaldo;
-    OpcionesZip op;
-    op.avance = AvanceDeArchivo(QStringLiteral("Backup"), QStringLiteral("Copia de seguridad automática..."));
-    op.aviso = MostrarAviso;
-    r = ComprimirArchivos(CarpetaConBarra(carpeta) + n + QStringLiteral(".ZIP"), lista, d, op, &detalle);
-    CerrarAvanceDeArchivo();
+    r = ComprimirConAvance(QStringLiteral("Copia de seguridad automática..."),
+                           CarpetaConBarra(carpeta) + n + QStringLiteral(".ZIP"), RutasAlmacen().ListaArchivosRespaldo,
+                           d, &detalle);
   }
   if (principal) HabilitarVentanaPrincipal(false);
   if (r == ZipCorrecto) {

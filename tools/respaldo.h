@@ -20,6 +20,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "platform/zip.h"
+
 namespace velmara {
 
 // Values shared by the backup and restore dialogs.
@@ -71,9 +73,13 @@ void EliminarBackupsAntiguosAl(const QDate& hoy);
 // (31 May minus three months is 2 March in a leap year). Invalid date for other values.
 QDate LimitePurgaBackups(const QDate& hoy, int eliminarAnterioresA);
 
-// The shared progress window for one archive task: shown with the caption and title;
-// the returned function moves its bar (the zip layer reports 0..100). Close it after.
-std::function<void(int)> AvanceDeArchivo(const QString& caption, const QString& titulo);
-void CerrarAvanceDeArchivo();
+// An archive written or read under the shared progress window ("Backup" and the heading
+// given, or the caption and "Extrayendo..."): the bar follows the zip layer (0 to 100),
+// the user's input is held back while it runs, the window is closed on every way out.
+// Questions of the zip layer are shown as boxes. The zip layer's result.
+int ComprimirConAvance(const QString& titulo, const QString& archivo, const QStringList& lista, const QString& carpeta,
+                       QString* detalle);
+int DescomprimirConAvance(const QString& caption, const QString& archivo, const QString& destino, OpcionesZip opciones,
+                          QString* detalle);
 
 }  // namespace velmara

@@ -145,9 +145,7 @@ bool RestaurarCopiaSeguridad(const QString& copia, const QString& carpeta, const
     PunteroEspera reloj;
     OpcionesZip op;
     op.aceptarMiembro = MiembroRestaurable;
-    op.avance = AvanceDeArchivo(QStringLiteral("Restaurar copia de seguridad"), QStringLiteral("Extrayendo..."));
-    r = DescomprimirArchivos(zip, t, op, &detalle);
-    CerrarAvanceDeArchivo();
+    r = DescomprimirConAvance(QStringLiteral("Restaurar copia de seguridad"), zip, t, op, &detalle);
   }
   bloqueo.Soltar();
   if (ocupado) ocupado(false);

@@ -320,7 +320,7 @@ TEST_F(ImportarPresupuesto, SinArchivoOSinPapelera) {
   QFile::remove(base_ + QStringLiteral(".APU"));
   Importacion().ModoImportacion = 2;
   for (auto importar : {&ImportarRecursosPresupuesto, &ImportarAnalisisPresupuesto}) {
-    const ResultadoImportacion r = importar();
+    const ResultadoImportacion r = importar(nullptr);
     EXPECT_FALSE(r.Correcto);
     EXPECT_TRUE(r.Error.startsWith(QStringLiteral("No existe el archivo:\n") + base_)) << r.Error.toStdString();
   }
@@ -376,7 +376,7 @@ TEST_F(ImportarPresupuesto, CadaEscrituraQueFallaNoCambiaNada) {
     const int paso = prueba::FallarCadaEscritura(
         {.foto = [this] { return Archivos(); }, .tope = 20},
         [&] {
-          r = importar();
+          r = importar(nullptr);
           return r.Correcto;
         },
         [&](int) { EXPECT_TRUE(r.Error.contains(QStringLiteral("No fue posible grabar el archivo:"))) << r.Error.toStdString(); });

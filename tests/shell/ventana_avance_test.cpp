@@ -5,6 +5,8 @@
 #include "kernel/avance.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QWindow>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMessageBox>
@@ -183,6 +185,53 @@ TEST_F(Avance, UnTituloDeVariasLineasNoAplastaLaBarra) {
   c.Avance(50);
   EXPECT_GT(c.AnchoCentral(), 0);
   EXPECT_GE(v.Alto(), 95);
+}
+
+// The progress window stays in front of the window its task speaks for, as a box of that
+// window does: the window manager keeps a transient over its window whatever is clicked,
+// the main window included. A window of its own (no child of that window), no modal one,
+// shown on the screen with its heading once it is set up.
+TEST_F(Avance, EsTransitoriaDeLaVentanaDeLaQueHabla) {
+  InstalarVentanaAvance();
+  QWidget principal;
+  principal.setWindowTitle(QStringLiteral("VELMARA"));
+  principal.show();
+  FijarVentanaPrincipal(&principal);
+  QWidget datos;  // a data window working over the main window
+  QDialog dialogo(&principal);  // a modal dialog that starts a task, as the backup's
+  struct Caso {
+    const char* nombre;
+    QWidget* encima;  // what the user works in when the task starts (null: the main window)
+    QWidget* dueno;
+  };
+  const Caso casos[] = {{"main window", nullptr, &principal},
+                        {"data window", &datos, &datos},
+                        {"modal dialog", &dialogo, &dialogo}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    if (c.encima == &datos) {
+      RegistrarVentanaTrabajo(&datos);
+      datos.show();
+    } else if (c.encima == &dialogo) {
+      dialogo.setWindowModality(Qt::ApplicationModal);
+      dialogo.show();
+    }
+    QApplication::processEvents();
+    MostrarAvance(QStringLiteral("Backup"), QStringLiteral("Comprimiendo..."));
+    QWidget* v = VentanaAvance().Ventana();
+    ASSERT_NE(v, nullptr);
+    ASSERT_NE(v->windowHandle(), nullptr);
+    EXPECT_EQ(v->windowHandle()->transientParent(), c.dueno->windowHandle());
+    EXPECT_EQ(v->parentWidget(), nullptr);
+    EXPECT_EQ(v->windowType(), Qt::Tool);
+    EXPECT_FALSE(v->isModal());
+    EXPECT_TRUE(v->windowHandle()->isExposed());
+    EXPECT_EQ(VentanaAvance().Titulo(), QStringLiteral("Comprimiendo..."));
+    AvanceProceso().Cerrar();
+    if (c.encima) c.encima->hide();
+  }
+  FijarVentanaPrincipal(nullptr);
+  RegistrarVistaAvance(nullptr);
 }
 
 // While a task holds the user's input back, a box the task itself puts up (a notice it has

@@ -1,7 +1,9 @@
 // The long tasks of the tools with the real boxes, dialogs and progress window, answered as
 // a user answers them: once the question that starts a task is answered it is no longer
 // on the screen, the window beneath has painted itself again over it, and the progress
-// window is up and advances while the task runs.
+// window is up and advances while the task runs. The progress window is a transient of the
+// window the task speaks for (the window manager keeps it in front of that window) and the
+// user's input is held back for as long as it is up.
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -11,6 +13,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 #include <deque>
 #include <functional>
 #include <map>
@@ -20,20 +23,27 @@
 #include "budget/cronograma.h"
 #include "budget/enlace_presupuesto.h"
 #include "budget/ventanas_comparativos.h"
+#include "editor/dialogo_fecha.h"
 #include "editor/fechas_cronograma.h"
+#include "kernel/archivos.h"
 #include "kernel/bloqueos.h"
 #include "kernel/permisos.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
 #include "platform/zip.h"
+#include "reporting/menus_informes.h"
 #include "shell/ciclo_almacen.h"
+#include "shell/menus_logica.h"
 #include "shell/ventana_avance.h"
 #include "tests/documents/almacen_prueba.h"
 #include "tests/presupuesto_prueba/presupuesto_prueba.h"
 #include "tools/codigos_documentos.h"
 #include "tools/combinar.h"
+#include "tools/desvincula.h"
 #include "tools/importar_zelto.h"
 #include "tools/menus_importar.h"
+#include "tools/respaldo.h"
+#include "tools/restaurar.h"
 #include "tools/ventana_codigos.h"
 #include "tools/ventana_convertir.h"
 #include "tools/ventana_importar.h"
@@ -82,8 +92,16 @@ class Testigo : public Progreso {
  public:
   Testigo(Progreso* real, QWidget* principal) : real_(real), principal_(principal) {}
   void Mostrar(const QString& c, const QString& t) override {
+    // What the task has done before its window first shows, as the test sees it then.
+    if (!mostrada && alMostrar) alMostrar();
+    mostrada = true;
     real_->Mostrar(c, t);
     titulo = t;
+    Vigilar();
+    // On the screen with its heading before the task goes on.
+    QWidget* v = VentanaAvance().Ventana();
+    if (!v || !v->windowHandle() || !v->windowHandle()->isExposed() || VentanaAvance().Titulo() != t)
+      Fallo(QStringLiteral("la ventana de avance no está en pantalla con su título"));
   }
   void Preparar(double f) override { real_->Preparar(f); }
   void Titulo(const QString& t) override {
@@ -95,6 +113,7 @@ class Testigo : public Progreso {
     ++pasos;
     valores.insert(a);
     porTitulo[titulo].insert(a);
+    Vigilar();
     if (!VentanaAvance().Visible()) Fallo(QStringLiteral("sin la ventana de avance"));
     for (QWidget* w : QApplication::topLevelWidgets())
       if (w->isVisible() && qobject_cast<QDialog*>(w) && !abiertos.contains(w))
@@ -103,6 +122,13 @@ class Testigo : public Progreso {
   }
   void Fallo(const QString& f) {
     if (!fallos.contains(f)) fallos << f;
+  }
+  // While the window is up: in front of a window of the program, the user's input held back.
+  void Vigilar() {
+    if (!EntradaBloqueadaPorAvance()) Fallo(QStringLiteral("la entrada del usuario no está retenida en: ") + titulo);
+    QWidget* v = VentanaAvance().Ventana();
+    if (v && v->isVisible() && (!v->windowHandle() || !v->windowHandle()->transientParent()))
+      Fallo(QStringLiteral("la ventana de avance no es transitoria de ninguna ventana"));
   }
   void Ocultar() override { real_->Ocultar(); }
   void Cerrar() override { real_->Cerrar(); }
@@ -116,6 +142,8 @@ class Testigo : public Progreso {
   QList<QWidget*> abiertos;  // the task's own dialog, which stays open while it runs
   int pinturas = 0;
   int pinturasAlResponder = 0;
+  std::function<void()> alMostrar;  // run as the window first shows
+  bool mostrada = false;
 
  private:
   Progreso* real_;
@@ -322,10 +350,12 @@ TEST_F(AvanceTareas, ImportarPresupuesto) {
           Boton(QMessageBox::Ok, QStringLiteral("Está seguro de importar el Presupuesto")),
           Boton(QMessageBox::Ok, QStringLiteral("La importación se realizó exitosamente")),
           Boton(QMessageBox::No, QStringLiteral("Desea vincular este Almacén con el Presupuesto"))},
-         [] { ClickImportarPresupuesto(); },
-         // Stage by stage: the refresh of the budget, resources, items, indirect centres, indexes.
-         5);
+         [] { ClickImportarPresupuesto(); });
   EXPECT_GT(ContarRegistros(RutasAlmacen().RutaCentros, RegCentro::Largo), kRegistros);
+  // Stage by stage the bar moves: the refresh of the budget (its own stages on this
+  // window), the resources, the items.
+  for (const char* titulo : {" Calculando Items", "Importando Recursos Básicos...", "Importando Items y Capítulos..."})
+    EXPECT_GE(testigo_->porTitulo[QString::fromUtf8(titulo)].size(), 10u) << titulo;
 }
 
 // "Desea recalcular el presupuesto?" answered Sí before a comparison: the budget is costed
@@ -343,6 +373,62 @@ TEST_F(AvanceTareas, RecalcularPresupuesto) {
   respuestas.push_back(Boton(QMessageBox::Yes, QStringLiteral("Desea recalcular el presupuesto?")));
   Correr(std::move(respuestas), [] { ClickComparativoItems(); });
   if (QWidget* w = VentanaItemVsCenAbierta()) w->close();
+  QuitarEnlacePresupuesto();
+  // The listings, made side by side, move the bar while they are made, not only at their end.
+  std::set<double> enListados;
+  for (const auto& [titulo, valores] : testigo_->porTitulo)
+    if (titulo.startsWith(QStringLiteral(" Listado"))) enListados.insert(valores.begin(), valores.end());
+  EXPECT_GE(enListados.size(), 5u);
+}
+
+// A backup and the restore of one: the archive written, then read, under the progress window.
+TEST_F(AvanceTareas, CopiaDeSeguridad) {
+  const QString copias = Datos() + QStringLiteral("copias/");
+  ASSERT_TRUE(QDir().mkpath(copias));
+  Correr({Boton(QMessageBox::Ok, QStringLiteral("Desea crear la Copia de Seguridad?")),
+          Boton(QMessageBox::Ok, QStringLiteral("Se ha creado una copia de seguridad"))},
+         [&] { EXPECT_TRUE(IniciarCopiaSeguridad(base_, copias)); }, 2);
+  EXPECT_EQ(QDir(copias).entryList({QStringLiteral("*.ZIP")}, QDir::Files).size(), 1);
+}
+
+TEST_F(AvanceTareas, Restaurar) {
+  OtroAlmacen(QStringLiteral("copia"), QStringLiteral("RESP"));
+  const QString carpeta = Datos() + QStringLiteral("copia/");
+  ASSERT_EQ(ComprimirArchivos(carpeta + QStringLiteral("COPIA.ZIP"),
+                              {carpeta + QStringLiteral("RESP.ISU"), carpeta + QStringLiteral("RESP.CAO")}, carpeta),
+            ZipCorrecto);
+  const QString destino = Datos() + QStringLiteral("restaurado");
+  ASSERT_TRUE(QDir().mkpath(destino));
+  Correr({Boton(QMessageBox::Ok, QStringLiteral("Desea realizar la Restauración?")),
+          Boton(QMessageBox::Ok, QStringLiteral("Se ha restaurado la copia de seguridad"))},
+         [&] { EXPECT_TRUE(RestaurarCopiaSeguridad(carpeta + QStringLiteral("COPIA"), destino)); }, 2);
+  EXPECT_TRUE(ExisteArchivo(destino + QStringLiteral("/RESP.ISU")));
+}
+
+// The rebuild from its command on a store linked to a budget: its window is up from the
+// answer on, before the linked budget is refreshed (nothing of the refresh written yet),
+// and its bar moves while the insumos are reset.
+TEST_F(AvanceTareas, Reconstruir) {
+  std::string isu = LeerBytes(RutasAlmacen().RutaInsumos);
+  for (int i = 1; i <= kRegistros; ++i) isu += NuevoInsumo("R" + std::to_string(i), "MAT", "10", "100");
+  ASSERT_TRUE(EscribirBytes(RutasAlmacen().RutaInsumos, isu));
+  CargarIndicesAlmacen(false);
+  ASSERT_TRUE(QDir().mkpath(Datos() + QStringLiteral("ppto")));
+  const QString base = Datos() + QStringLiteral("ppto/OBRA");
+  ASSERT_TRUE(PresupuestoPrueba::Grande(base, kRegistros).Escribir());
+  ASSERT_FALSE(ExisteArchivo(base + QStringLiteral(".RAC")));
+  CabeceraAlmacen().PresupuestoAsociado = base;
+  AsignarArchivosPresupuesto(base);
+  RegistrarEnlacePresupuesto();
+  bool refrescadoAntes = true;
+  testigo_->alMostrar = [&] { refrescadoAntes = ExisteArchivo(base + QStringLiteral(".RAC")); };
+  Correr({Aceptar<fechaDlg>(), Boton(QMessageBox::Yes, QStringLiteral("Desea reconstruir el almacén AHORA?")),
+          Boton(QMessageBox::Ok, QStringLiteral("El almacén se reconstruyó exitósamente"))},
+         [] { ClickReconstruir(); });
+  EXPECT_FALSE(refrescadoAntes) << "the budget was refreshed before the progress window showed";
+  EXPECT_TRUE(ExisteArchivo(base + QStringLiteral(".RAC")));
+  EXPECT_GE(testigo_->porTitulo[QStringLiteral("Reiniciando Insumos/Proveedores/Centros...")].size(), 10u);
+  EXPECT_GE(testigo_->porTitulo[QStringLiteral(" Calculando Items")].size(), 10u);
   QuitarEnlacePresupuesto();
 }
 
