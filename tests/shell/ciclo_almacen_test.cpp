@@ -506,7 +506,7 @@ TEST_F(CicloAlmacenPrueba, AlAbrirSeTerminaUnaActualizacionDelPresupuesto) {
   const QString base = Almacen().AlmacenActual;
   const QString presupuesto = Raiz() + QStringLiteral("PRES");
   CabeceraAlmacen().PresupuestoAsociado = presupuesto;
-  ASSERT_TRUE(GrabarCabeceraAlmacen());
+  ASSERT_TRUE(GrabarCabeceraAlmacen(ParteCabecera::Todo));
   const QString rec = presupuesto + QStringLiteral(".REC"), cdi = base + QStringLiteral(".CDI");
   ASSERT_TRUE(prueba::EscribirBytes(rec, "viejo"));
   ASSERT_TRUE(prueba::EscribirBytes(rec + QStringLiteral(".~rcAb12Cd"), "nuevo"));
@@ -635,7 +635,7 @@ TEST_F(CicloAlmacenPrueba, UnAlmacenAntiguoPasaALaConversionYQuedaMarcadoParaRec
 
   NuevoAlmacenVacio();
   CabeceraAlmacen().NombreObra = QStringLiteral("OBRA VIEJA");
-  ASSERT_TRUE(GrabarCabeceraAlmacen());
+  ASSERT_TRUE(GrabarCabeceraAlmacen(ParteCabecera::Todo));
   std::string bytes = prueba::LeerBytes(RutasAlmacen().RutaPrincipal);
   bytes.replace(0, 12, "VELMARA 1.50");
   ASSERT_TRUE(prueba::EscribirBytes(Datos() + QStringLiteral("VIEJA.CAO"), bytes));
