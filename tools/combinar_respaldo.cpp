@@ -1,10 +1,12 @@
 #include "tools/combinar_respaldo.h"
 
 #include <QDir>
+#include <algorithm>
 #include <unordered_map>
 
 #include "kernel/archivos.h"
 #include "kernel/avance.h"
+#include "kernel/registros.h"
 
 namespace velmara {
 namespace {
@@ -87,8 +89,8 @@ ResultadoTransaccion CombinarAlmacen(const QString& respaldo, const QString& alm
       completado(nombre);
       continue;
     }
-    if (!LeerArchivoCompleto(s, &origen)) return fallo(s, QStringLiteral("No se pudo leer el archivo."));
     if (t.largo == 0) {
+      if (!LeerArchivoCompleto(s, &origen)) return fallo(s, QStringLiteral("No se pudo leer el archivo."));
       if (!tx.Reemplazar(destino, std::move(origen))) return fallo(destino, QString());
       completado(nombre);
       continue;
@@ -96,13 +98,37 @@ ResultadoTransaccion CombinarAlmacen(const QString& respaldo, const QString& alm
     const size_t L = size_t(t.largo);
     const int64_t largo = tx.Largo(destino);
     if (largo < 0) return fallo(destino, QString());
-    std::string actual;
-    if (largo > 0 && !tx.Leer(destino, 0, size_t(largo), &actual)) return fallo(destino, QString());
     int64_t m = largo / int64_t(L);
+    // Reading both files and indexing the store's codes take a while on a large store: the
+    // bar moves under the kind's heading, a block of records at a time, before the first
+    // record is combined. Only whole records of the backup count.
+    const int64_t enRespaldo = ContarRegistros(s, t.largo);
+    AvancePorcentaje preparado(progreso);
+    int64_t hechos = 0;
+    const int64_t pasos = enRespaldo + 2 * m;
+    origen.reserve(size_t(enRespaldo) * L);
+    QString error;
+    if (!RecorrerRegistros(s, t.largo, &error, [&](std::string_view r) {
+          origen.append(r);
+          preparado.Poner(++hechos, pasos);
+        }))
+      return fallo(s, QStringLiteral("No se pudo leer el archivo."));
+    std::string actual;
+    actual.reserve(size_t(m) * L);
+    const int64_t porBloque = std::max<int64_t>(1, (int64_t(1) << 20) / int64_t(L));
+    std::string bloque;
+    for (int64_t j = 0; j < m; j += porBloque) {
+      const int64_t cuantos = std::min(porBloque, m - j);
+      if (!tx.Leer(destino, j * int64_t(L), size_t(cuantos) * L, &bloque)) return fallo(destino, QString());
+      actual.append(bloque);
+      hechos += cuantos;
+      preparado.Poner(hechos, pasos);
+    }
     std::unordered_map<std::string, int64_t> indice;  // code -> record number (1-based)
     for (int64_t j = m; j >= 1; --j) {
       const std::string c = Codigo(std::string_view(actual).substr(size_t(j - 1) * L, L));
       if (!c.empty()) indice[c] = j;  // the first record of a code wins
+      preparado.Poner(++hechos, pasos);
     }
     const int64_t n = int64_t(origen.size() / L);
     AvancePorcentaje paso(progreso, QStringLiteral("Combinando ") + nombre);

@@ -307,6 +307,9 @@ TEST_F(AvanceTareas, Combinar) {
           Boton(QMessageBox::Ok, QStringLiteral("Se han combiando los datos"))},
          [&] { EXPECT_TRUE(d.Iniciar()); });
   EXPECT_EQ(ContarRegistros(RutasAlmacen().RutaInsumos, RegInsumo::Largo), 2 + kRegistros);
+  // Reading the backup's and the store's files and indexing the store's codes move the bar
+  // under the kind's heading before its first record is combined.
+  EXPECT_GE(testigo_->porTitulo[QStringLiteral("Combinando Insumos ...")].size(), 10u);
   EXPECT_GE(testigo_->porTitulo[QStringLiteral("Grabando el almacén...")].size(), 10u);
 }
 
