@@ -80,12 +80,24 @@ void ImprimirTextoAjustado(QPainter& p, const QString& texto, double x, double y
     Imprimir(p, lineas[i], QPointF(i == 0 ? x + sangria : x, y + altoLinea * double(i)));
 }
 
-bool AjustarFuenteAlAncho(QPainter& p, const QString& texto, int ancho, int minimoPixeles) {
-  auto cabe = [&](const QFont& f) { return QFontMetrics(f).horizontalAdvance(texto) < ancho; };
-  if (cabe(p.font())) return true;
+namespace {
+
+// The painter's letter, a pixel smaller at a time until `cabe` holds or the letter is
+// `minimoPixeles` high.
+template <typename Cabe>
+QFont FuenteQueCabe(const QPainter& p, int minimoPixeles, Cabe cabe) {
   QFont f = p.font();
   if (f.pixelSize() <= 0) f.setPixelSize(QFontInfo(f).pixelSize());
   while (!cabe(f) && f.pixelSize() > minimoPixeles) f.setPixelSize(f.pixelSize() - 1);
+  return f;
+}
+
+}  // namespace
+
+bool AjustarFuenteAlAncho(QPainter& p, const QString& texto, int ancho, int minimoPixeles) {
+  auto cabe = [&](const QFont& f) { return QFontMetrics(f).horizontalAdvance(texto) < ancho; };
+  if (cabe(p.font())) return true;
+  const QFont f = FuenteQueCabe(p, minimoPixeles, cabe);
   p.setFont(f);
   return cabe(f);
 }
@@ -95,10 +107,8 @@ void DibujarTextoEntero(QPainter& p, const QRect& caja, const QString& texto, in
   p.save();
   const int base = caja.top() + p.fontMetrics().ascent();
   // Measured to the fraction of a pixel, as the letters are laid.
-  QFont f = p.font();
-  if (f.pixelSize() <= 0) f.setPixelSize(QFontInfo(f).pixelSize());
   auto Ancho = [&texto](const QFont& g) { return QFontMetricsF(g).horizontalAdvance(texto); };
-  while (Ancho(f) > caja.width() && f.pixelSize() > minimoPixeles) f.setPixelSize(f.pixelSize() - 1);
+  const QFont f = FuenteQueCabe(p, minimoPixeles, [&](const QFont& g) { return Ancho(g) <= caja.width(); });
   p.setFont(f);
   const double ancho = Ancho(f);
   p.setClipRect(caja, p.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
