@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "app/conexiones.h"
+#include "bench/almacen_antiguo.h"
 #include "bench/almacen_con_presupuesto.h"
 #include "bench/almacen_generado.h"
 #include "bench/carpetas_bench.h"
@@ -191,39 +192,11 @@ bool EscribirTextoInsumos(const QString& ruta, int lineas) {
   return GrabarArchivoCompleto(ruta, texto);
 }
 
-// A store of version 1.62 (its documents 3,800 bytes a record) of `documentos` documents
-// over the six kinds and 10,000 payments, for the conversion.
+// A store of version 1.62 of `documentos` documents over the six kinds and 10,000 payments,
+// for the conversion, with 20,000 insumos and 2,000 centres.
 bool EscribirAlmacenAntiguo(const QString& base, int documentos) {
-  const char* const kDocs[] = {"SOL", "ODC", "EDA", "SDA", "TRA", "ING"};
-  if (!GrabarArchivoCompleto(base + QStringLiteral(".CAO"), "VELMARA 1.62\r\nOBRA ANTIGUA\r\n")) return false;
-  for (int k = 0; k < 6; ++k) {
-    std::string bytes;
-    const int n = documentos / 6 + (k < documentos % 6 ? 1 : 0);
-    bytes.reserve(size_t(n) * 3800);
-    for (int i = 0; i < n; ++i) {
-      std::string r(3800, ' ');
-      char t[16];
-      std::snprintf(t, sizeof t, "%09d", i + 1);
-      r.replace(0, 9, t);
-      r.replace(10, 8, "20240101");
-      for (int l = 0; l < 10; ++l) r.replace(size_t(799 + 100 * l), 6, "INS001");
-      bytes += r;
-    }
-    if (!GrabarArchivoCompleto(base + u'.' + QLatin1String(kDocs[k]), bytes)) return false;
-  }
-  for (const char* ext : {"PGR", "PMO"}) {
-    std::string bytes;
-    for (int i = 0; i < 5000; ++i) {
-      std::string r(14014, ' ');
-      char t[16];
-      std::snprintf(t, sizeof t, "%09d", i + 1);
-      r.replace(0, 9, t);
-      for (int l = 0; l < 20; ++l) r.replace(size_t(1019 + 134 * l), 6, "CEN001");
-      bytes += r;
-    }
-    if (!GrabarArchivoCompleto(base + u'.' + QLatin1String(ext), bytes)) return false;
-  }
-  return GrabarArchivoCompleto(base + QStringLiteral(".ISU"), std::string(400 * 20000, 'I')) &&
+  return banco::EscribirAlmacenAntiguo(base, "VELMARA 1.62\r\nOBRA ANTIGUA\r\n", documentos, 5000, false) &&
+         GrabarArchivoCompleto(base + QStringLiteral(".ISU"), std::string(400 * 20000, 'I')) &&
          GrabarArchivoCompleto(base + QStringLiteral(".CEN"), std::string(300 * 2000, 'E'));
 }
 

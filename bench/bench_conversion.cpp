@@ -10,7 +10,9 @@
 #include <string>
 #include <unistd.h>
 
+#include "bench/almacen_antiguo.h"
 #include "bench/carpetas_bench.h"
+#include "kernel/archivos.h"
 #include "kernel/avance.h"
 #include "tools/conversion_almacen.h"
 #include "tools/conversion_pasos.h"
@@ -22,52 +24,18 @@ namespace {
 
 constexpr int kDocumentos = 50000;
 constexpr int kPagos = 5000;
-const char* const kDocs[] = {"SOL", "ODC", "EDA", "SDA", "TRA", "ING"};
-
-bool Escribir(const QString& ruta, const std::string& bytes) {
-  QFile f(ruta);
-  return f.open(QIODevice::WriteOnly) && f.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
-}
 
 // The old store: its documents spread over the six kinds, its payments over both kinds.
 bool Generar(const QString& base) {
-  std::string cabecera = "VELMARA 1.62\r\nOBRA\r\n";
-  if (!Escribir(base + QStringLiteral(".CAO"), cabecera)) return false;
-  for (int k = 0; k < 6; ++k) {
-    std::string bytes;
-    const int n = kDocumentos / 6 + (k < kDocumentos % 6 ? 1 : 0);
-    bytes.reserve(size_t(n) * 3800);
-    for (int i = 0; i < n; ++i) {
-      std::string r(3800, ' ');
-      char t[16];
-      std::snprintf(t, sizeof t, "%09d", i + 1);
-      r.replace(0, 9, t);
-      r.replace(10, 8, "20240101");
-      for (int l = 0; l < 10; ++l) r.replace(size_t(799 + 100 * l), 6, "INS001");
-      r[3799] = i % 7 == 0 ? 'M' : ' ';
-      bytes += r;
-    }
-    if (!Escribir(base + u'.' + QLatin1String(kDocs[k]), bytes)) return false;
-  }
-  for (const char* ext : {"PGR", "PMO"}) {
-    std::string bytes;
-    for (int i = 0; i < kPagos / 2; ++i) {
-      std::string r(14014, ' ');
-      char t[16];
-      std::snprintf(t, sizeof t, "%09d", i + 1);
-      r.replace(0, 9, t);
-      for (int l = 0; l < 20; ++l) r.replace(size_t(1019 + 134 * l), 6, "CEN001");
-      bytes += r;
-    }
-    if (!Escribir(base + u'.' + QLatin1String(ext), bytes)) return false;
-  }
+  if (!banco::EscribirAlmacenAntiguo(base, "VELMARA 1.62\r\nOBRA\r\n", kDocumentos, kPagos / 2, true)) return false;
   std::string contratos;
   for (int i = 0; i < 500; ++i) contratos += std::string(14014, 'K');
   std::string cuentas;
   for (int i = 0; i < 200; ++i) cuentas += std::string(160, 'C');
-  return Escribir(base + QStringLiteral(".CON"), contratos) && Escribir(base + QStringLiteral(".CS"), cuentas) &&
-         Escribir(base + QStringLiteral(".ISU"), std::string(400 * 2000, 'I')) &&
-         Escribir(base + QStringLiteral(".CEN"), std::string(300 * 500, 'E'));
+  return GrabarArchivoCompleto(base + QStringLiteral(".CON"), contratos) &&
+         GrabarArchivoCompleto(base + QStringLiteral(".CS"), cuentas) &&
+         GrabarArchivoCompleto(base + QStringLiteral(".ISU"), std::string(400 * 2000, 'I')) &&
+         GrabarArchivoCompleto(base + QStringLiteral(".CEN"), std::string(300 * 500, 'E'));
 }
 
 void Borrar(const QString& carpeta) {
