@@ -29,18 +29,11 @@
 namespace velmara::prueba {
 namespace {
 
-class PresupuestoDanado : public AlmacenComparativo {
+class PresupuestoDanado : public AlmacenConPresupuesto {
  protected:
   void SetUp() override {
-    AlmacenComparativo::SetUp();
+    AlmacenConPresupuesto::SetUp();
     RutasAlmacen().RutaTrabajoItemsCentros = Programa() + QStringLiteral("IVC.TMP");
-    Almacen().AlmacenActual = Datos() + QStringLiteral("OBRA");
-    ASSERT_TRUE(GrabarCabeceraAlmacen());
-    RegistrarEnlacePresupuesto();
-    // The budget as a refresh leaves it: listings beside it, the store's copy of them.
-    const ResultadoActualizacion r = ActualizarPresupuestoVinculado(true, false);
-    ASSERT_TRUE(r.recalculado) << r.error.toStdString();
-    ASSERT_TRUE(GrabarCabeceraAlmacen());
     // A dialog (the comparison's dates) means the command went on.
     FijarGuionDialogos([](QDialog& d) {
       ADD_FAILURE() << d.objectName().toStdString();
@@ -49,14 +42,11 @@ class PresupuestoDanado : public AlmacenComparativo {
   }
   void TearDown() override {
     FijarGuionDialogos(nullptr);
-    QuitarEnlacePresupuesto();
-    ReiniciarServiciosAlmacen();
-    AlmacenComparativo::TearDown();
+    AlmacenConPresupuesto::TearDown();
   }
   std::string Todo() const {
     return BytesCarpetas({Datos(), Datos() + QStringLiteral("ppto/"), Programa()});
   }
-  QString Ruta(const char* extension) const { return base_ + u'.' + QLatin1String(extension); }
 };
 
 TEST_F(PresupuestoDanado, CadaOrdenLoNombraYNoCambiaNada) {
@@ -72,7 +62,6 @@ TEST_F(PresupuestoDanado, CadaOrdenLoNombraYNoCambiaNada) {
     const char* motivo;
     void (*importarParte)();  // the import of the damaged file alone, which names it alone
     const char* preguntaParte;
-    const char* tituloParte;
   };
   // An emptied file (0 bytes, a whole number of records) is damaged while other files
   // name its records: the analyses and items their resources, the items their analyses
@@ -80,19 +69,19 @@ TEST_F(PresupuestoDanado, CadaOrdenLoNombraYNoCambiaNada) {
   const Caso casos[] = {
       {"items cortados en su ultimo registro", {{itm, itmSano.substr(0, itmSano.size() - 100)}}, {itm},
        "no corresponde a un número entero de registros de 2815 bytes", &ClickImportarItems,
-       "Está seguro de importar los Items y Capítulos", "Importar Items y Capítulos"},
+       "Está seguro de importar los Items y Capítulos"},
       {"un codigo con un byte de control y las actividades cortadas",
        {{rec, recControl}, {act, actSano.substr(0, actSano.size() - 7)}}, {rec, act},
        "el código del registro 2 contiene caracteres de control", &ClickImportarRecursos,
-       "Está seguro de importar los Recursos Básicos", "Importar Recursos Básicos"},
+       "Está seguro de importar los Recursos Básicos"},
       {"recursos y actividades vaciados", {{rec, ""}, {act, ""}}, {rec, act},
        "está vacío (0 bytes), pero el análisis [A1] nombra el recurso [R2]", &ClickImportarRecursos,
-       "Está seguro de importar los Recursos Básicos", "Importar Recursos Básicos"},
+       "Está seguro de importar los Recursos Básicos"},
       {"items vaciados", {{itm, ""}}, {itm},
        "está vacío (0 bytes), pero el centro de costos [CEN1] del almacén está vinculado al item [I1]",
-       &ClickImportarItems, "Está seguro de importar los Items y Capítulos", "Importar Items y Capítulos"},
+       &ClickImportarItems, "Está seguro de importar los Items y Capítulos"},
       {"analisis vaciados", {{apu, ""}}, {apu}, "está vacío (0 bytes), pero el item [I1] nombra el análisis [A1]",
-       nullptr, nullptr, nullptr},
+       nullptr, nullptr},
   };
   struct Orden {
     const char* nombre;
@@ -143,7 +132,7 @@ TEST_F(PresupuestoDanado, CadaOrdenLoNombraYNoCambiaNada) {
       for (const MensajeMostrado& m : GuionUsuario::Mostrados()) {
         if (!m.texto.contains(QStringLiteral("dañad"))) continue;
         ++cajas;
-        EXPECT_EQ(m.titulo, QString::fromUtf8(o.parte ? c.tituloParte : TituloPresupuestoDanado));
+        EXPECT_EQ(m.titulo, QString::fromUtf8(TituloPresupuestoDanado));
         const QStringList danados = o.parte ? c.danados.mid(0, 1) : c.danados;
         for (const QString& f : {itm, rec, act, apu})
           EXPECT_EQ(m.texto.contains(f + u'\n'), danados.contains(f)) << m.texto.toStdString();
