@@ -417,17 +417,21 @@ TEST_F(ArchivosAjenos, LaImportacionDelPresupuestoNoEscribeNadaSobreLoAjeno) {
   // The budget beside the store, imported once, so that every file an import writes is
   // there (the listings, the store's copy of them, the accounts); then every file of the
   // folder is the first user's again.
+  auto delPrimero = [&] {
+    for (const QString& n : QDir(Carpeta()).entryList(QDir::Files | QDir::Hidden)) {
+      ASSERT_EQ(::chown(QFile::encodeName(Carpeta() + n).constData(), uidUno_, ::getgrnam(kGrupoObra)->gr_gid), 0);
+      Modo(Carpeta() + n, 0664);
+    }
+  };
   ASSERT_TRUE(prueba::PresupuestoPrueba::Pequeno(ppto).Escribir());
+  delPrimero();
   {
     auto dos = ComoSegunda();
     ASSERT_TRUE(AbrirAlmacen(Base()));
     importar(1);
     ASSERT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Desea vincular"))) << GuionUsuario::UltimoTexto().toStdString();
   }
-  for (const QString& n : QDir(Carpeta()).entryList(QDir::Files | QDir::Hidden)) {
-    ASSERT_EQ(::chown(QFile::encodeName(Carpeta() + n).constData(), uidUno_, ::getgrnam(kGrupoObra)->gr_gid), 0);
-    Modo(Carpeta() + n, 0664);
-  }
+  delPrimero();
   const struct {
     const char* nombre;
     std::function<void()> correr;
