@@ -846,7 +846,12 @@ void Ventana::MostrarInfo() {
 }
 
 ResultadoVentana MostrarVentana(const ParametrosVentana& p, QWidget* padre) {
-  Ventana v(p, PadreDialogo(padre));
+  QWidget* dueno = PadreDialogo(padre);
+  // Closed, the list gives the keyboard back to the window that opened it, in the field it
+  // left: the window manager would hand it to whichever window it focused last (the help
+  // window, once a box inside the list has made it come and go).
+  FocoDevuelto foco(dueno);
+  Ventana v(p, dueno);
   v.exec();
   return v.Resultado();
 }
