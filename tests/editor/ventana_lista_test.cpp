@@ -132,7 +132,7 @@ struct FilaLista {
 };
 
 constexpr Qt::KeyboardModifiers kSin = Qt::NoModifier, kMay = Qt::ShiftModifier, kCtrl = Qt::ControlModifier,
-                                kCtrlMay = Qt::ControlModifier | Qt::ShiftModifier;
+                                kAlt = Qt::AltModifier, kCtrlMay = Qt::ControlModifier | Qt::ShiftModifier;
 
 const FilaLista kTeclasLista[] = {
     // key        Qt key     shift   selection list  database list   marks and sort    type-ahead
@@ -169,6 +169,15 @@ const FilaLista kTeclasLista[] = {
     {"Ctrl+Shift+Up", Qt::Key_Up, kCtrlMay, Nada, Nada, Marca(1, 13), Nada},
     {"Ctrl+Shift+Down", Qt::Key_Down, kCtrlMay, Nada, Nada, Marca(13, 25), Nada},
     {"Ctrl+Shift+Tab", Qt::Key_Backtab, kCtrlMay, Nada, Nada, Pide("Marcar"), Nada},
+    // No row of any list.
+    {"Alt+Down", Qt::Key_Down, kAlt, Nada, Nada, Nada, Nada},
+    {"Alt+Page Down", Qt::Key_PageDown, kAlt, Nada, Nada, Nada, Nada},
+    {"Alt+Home", Qt::Key_Home, kAlt, Nada, Nada, Nada, Nada},
+    {"Ctrl+Down", Qt::Key_Down, kCtrl, Nada, Nada, Nada, Nada},
+    {"Shift+Page Down", Qt::Key_PageDown, kMay, Nada, Nada, Nada, Nada},
+    {"Shift+Enter", Qt::Key_Return, kMay, Nada, Nada, Nada, Nada},
+    {"Shift+Esc", Qt::Key_Escape, kMay, Nada, Nada, Nada, Nada},
+    {"Ctrl+F1", Qt::Key_F1, kCtrl, Nada, Nada, Nada, Nada},
 };
 
 TEST_F(VentanaListaPrueba, LasTeclasDeLaListaEnCadaClase) {
@@ -225,15 +234,20 @@ TEST_F(VentanaListaPrueba, LasTeclasDeLaListaEnCadaClase) {
       if (en.efecto != EnLista::Cierra && !en.cierra) {
         EXPECT_EQ(q.PrimerRegistroVentana, en.primero ? en.primero : f.primero);
         EXPECT_EQ(q.RenglonActualVentana, en.renglon ? en.renglon : f.renglon);
-        if (v.Barra()->isVisible()) EXPECT_EQ(v.Barra()->value(), q.PrimerRegistroVentana);
+        if (v.Barra()->isVisible()) {
+          EXPECT_EQ(v.Barra()->value(), q.PrimerRegistroVentana);
+        }
       }
       EXPECT_EQ(v.isVisible(), !en.cierra);
-      if (en.efecto == EnLista::Responde) EXPECT_EQ(etiqueta, (std::vector<QString>{"", en.texto}));
-      else EXPECT_TRUE(etiqueta.empty());
-      if (en.efecto == EnLista::Pide) EXPECT_EQ(pedidos, QStringList{QString::fromUtf8(en.texto)});
-      else EXPECT_TRUE(pedidos.isEmpty()) << pedidos.join(u',').toStdString();
-      if (en.efecto == EnLista::Aviso) EXPECT_EQ(GuionUsuario::UltimoTexto(), QString::fromUtf8(en.texto));
-      else EXPECT_TRUE(GuionUsuario::Mostrados().empty()) << GuionUsuario::UltimoTexto().toStdString();
+      const std::vector<QString> respondido =
+          en.efecto == EnLista::Responde ? std::vector<QString>{"", en.texto} : std::vector<QString>{};
+      EXPECT_EQ(etiqueta, respondido);
+      EXPECT_EQ(pedidos, en.efecto == EnLista::Pide ? QStringList{QString::fromUtf8(en.texto)} : QStringList{});
+      if (en.efecto == EnLista::Aviso) {
+        EXPECT_EQ(GuionUsuario::UltimoTexto(), QString::fromUtf8(en.texto));
+      } else {
+        EXPECT_TRUE(GuionUsuario::Mostrados().empty()) << GuionUsuario::UltimoTexto().toStdString();
+      }
       const std::string b = prueba::LeerBytes(Ruta());
       for (int n = 1; n <= 25; ++n)
         EXPECT_EQ(b[size_t(n * kLargo - 1)], en.efecto == EnLista::Marca && n >= en.desde && n <= en.hasta ? 'M' : ' ')
@@ -778,6 +792,52 @@ TEST_F(Ventana2Prueba, VerDetallesCreceYLlenaLaGrilla) {
   QTest::mouseClick(v.Casilla(), Qt::LeftButton);
   EXPECT_EQ(v.Grid1().Rows(), 2);
   v.close();
+}
+
+// The detail follows the cursor: every key that ends with the cursor bar on a row refills
+// it for the cursor's template; marking a range, and a key of no row, leave it as it was.
+TEST_F(Ventana2Prueba, LasTeclasQueDejanElCursorEnUnRenglonRellenanElDetalle) {
+  const struct {
+    const char* tecla;
+    Qt::Key qt;
+    Qt::KeyboardModifiers mods;
+    bool rellena;
+  } filas[] = {
+      {"Page Up", Qt::Key_PageUp, Qt::NoModifier, true},
+      {"Page Down", Qt::Key_PageDown, Qt::NoModifier, true},
+      {"Home", Qt::Key_Home, Qt::NoModifier, true},
+      {"End", Qt::Key_End, Qt::NoModifier, true},
+      {"Up", Qt::Key_Up, Qt::NoModifier, true},
+      {"Down", Qt::Key_Down, Qt::NoModifier, true},
+      {"Shift+Up", Qt::Key_Up, Qt::ShiftModifier, true},
+      {"Shift+Down", Qt::Key_Down, Qt::ShiftModifier, true},
+      {"Ctrl+Home", Qt::Key_Home, Qt::ControlModifier, true},
+      {"Ctrl+End", Qt::Key_End, Qt::ControlModifier, true},
+      {"Ctrl+Shift+Up", Qt::Key_Up, Qt::ControlModifier | Qt::ShiftModifier, false},
+      {"Ctrl+Shift+Down", Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier, false},
+      {"Alt+Down (no row)", Qt::Key_Down, Qt::AltModifier, false},
+  };
+  const std::string plantillas = prueba::LeerBytes(Ruta());
+  for (const auto& f : filas) {
+    SCOPED_TRACE(f.tecla);
+    ASSERT_TRUE(prueba::EscribirBytes(Ruta(), plantillas));
+    ParametrosVentana p = ParametrosPlantillas();
+    p.ValorCasillaVentana = -1;
+    p.MarcarEnVentana = -1;  // so that the marking rows act
+    Ventana2 v(p);
+    v.show();
+    ASSERT_EQ(v.Grid1().Rows(), 3);
+    v.Grid1().TextMatrix(1, 0, QStringLiteral("ANTES"));
+    Tecla(v, f.qt, f.mods);
+    if (f.rellena) {
+      // The first template has two lines (I1 first), the second none.
+      EXPECT_EQ(v.Grid1().TextMatrix(1, 0), v.Modelo().RegistroActual() == 1 ? QStringLiteral("I1") : QString());
+      EXPECT_EQ(v.Grid1().Rows(), v.Modelo().RegistroActual() == 1 ? 3 : 2);
+    } else {
+      EXPECT_EQ(v.Grid1().TextMatrix(1, 0), QStringLiteral("ANTES"));
+    }
+    v.close();
+  }
 }
 
 // The templates' list, narrowed below its code column's caption by a drag, opens again

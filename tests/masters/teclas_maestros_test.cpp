@@ -179,6 +179,9 @@ const Fila kTeclasVentana[] = {
     {"Ctrl+P", Qt::Key_P, kCtrl, Pidio("Imprimir"), Pidio("Imprimir"), Pidio("Imprimir")},
     {"Ctrl+F", Qt::Key_F, kCtrl, Pide("Multiplicar  Cantidad "), No, No},
     {"Ctrl+Tab (a column without a list)", Qt::Key_Tab, kCtrl, No, No, No},
+    // Ctrl+Up closes the card back to the document it came from; with none, nothing.
+    {"Ctrl+Up (no document to go back to)", Qt::Key_Up, kCtrl, No, No, No},
+    {"Ctrl+Down (no row)", Qt::Key_Down, kCtrl, No, No, No},
     {"Alt+Enter", Qt::Key_Return, kAlt, Pidio("Varios"), Pidio("Varios"), Pidio("Varios")},
     {"Ctrl+Shift+T", Qt::Key_T, kCtrlMay, Pidio("Transformar"), Pidio("Transformar"), No},
     {"Esc", Qt::Key_Escape, kSin, Solo(Efecto::Cierra), Solo(Efecto::Cierra), Solo(Efecto::Cierra)},
