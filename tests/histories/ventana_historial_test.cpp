@@ -21,10 +21,10 @@
 #include "kernel/ventanas_datos.h"
 #include "platform/cp1252.h"
 #include "platform/cuadricula_vista.h"
-#include "platform/documentos_escritorio.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
 #include "reporting/config_impresion.h"
+#include "tests/apoyo/teclas_informe.h"
 #include "shell/configuracion_ini.h"
 #include "shell/menus_logica.h"
 #include "shell/tiras_imagenes.h"
@@ -204,17 +204,9 @@ const FilaHistorial kTeclasHistorial[] = {
 
 TEST_F(VentanaHistorialPrueba, LasTeclasDeLasVentanasDeHistorial) {
   ASSERT_TRUE(SembrarAyuda());
-  QStringList hecho;
-  FijarGuionDialogos([&hecho](QDialog& d) {
-    hecho << (d.windowTitle() == QStringLiteral("Imprimir Tabla") ? QStringLiteral("Imprimir") : d.windowTitle());
-    d.reject();
-  });
-  FijarVisorAyuda([&hecho](const QString&, const QString&) {
-    hecho << QStringLiteral("Ayuda");
-    return true;
-  });
-  ServiciosVentanasEditor().MostrarLista = [&hecho](const ParametrosVentana&) {
-    hecho << QStringLiteral("Lista");
+  HechoPorTecla h;
+  ServiciosVentanasEditor().MostrarLista = [&h](const ParametrosVentana&) {
+    h.hecho << QStringLiteral("Lista");
     return ResultadoVentana{};
   };
   Preparar(HistorialInsumos);
@@ -231,25 +223,15 @@ TEST_F(VentanaHistorialPrueba, LasTeclasDeLasVentanasDeHistorial) {
       v->CargarHistorial();
       v->show();
       v->Grilla().Seleccionar(1, 0, 1, 1);
-      QApplication::clipboard()->clear();
-      ReiniciarOpcionesBuscar();
-      hecho.clear();
-      GuionUsuario::Limpiar();
-      if (esperado == QStringLiteral("Buscar") || esperado == QStringLiteral("Fuente"))
-        GuionUsuario::ResponderTexto(QString(), false);
+      h.Antes(esperado);
       const int veces = v->VecesListado();
       QKeyEvent tecla(QEvent::KeyPress, f.qt, f.mods);
       QCoreApplication::sendEvent(v->Vista(), &tecla);
-      for (const MensajeMostrado& m : GuionUsuario::Mostrados())
-        hecho << (m.clase == QStringLiteral("Fuente") ? QStringLiteral("Fuente") : QStringLiteral("Buscar"));
-      if (v->VecesListado() != veces) hecho << QStringLiteral("Orden %1").arg(v->NumeroListado());
-      if (!QApplication::clipboard()->text().isEmpty()) hecho << QStringLiteral("Copia");
-      if (!v->isVisible()) hecho << QStringLiteral("Cierra");
-      EXPECT_EQ(hecho, esperado.isEmpty() ? QStringList{} : QStringList{esperado});
+      if (v->VecesListado() != veces) h.hecho << QStringLiteral("Orden %1").arg(v->NumeroListado());
+      EXPECT_EQ(h.Despues(*v), HechoPorTecla::Esperado(esperado));
       v->close();
     }
   }
-  FijarVisorAyuda(nullptr);
 }
 
 // A cancelled period, a pick list closed without a toggle and an unchanged font change

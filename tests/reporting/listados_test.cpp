@@ -13,10 +13,10 @@
 #include "kernel/servicios_cuadricula.h"
 #include "platform/carpetas.h"
 #include "platform/cuadricula_vista.h"
-#include "platform/documentos_escritorio.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
 #include "reporting/config_impresion.h"
+#include "tests/apoyo/teclas_informe.h"
 #include "reporting/menus_informes.h"
 #include "shell/configuracion_ini.h"
 #include "shell/tiras_imagenes.h"
@@ -335,17 +335,9 @@ TEST_F(VentanaListados, LasTeclasDelListado) {
       {"Ctrl+Shift+I", Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier, ""},
   };
   ASSERT_TRUE(SembrarAyuda());
-  QStringList hecho;
-  FijarGuionDialogos([&hecho](QDialog& d) {
-    hecho << (d.windowTitle() == QStringLiteral("Imprimir Tabla") ? QStringLiteral("Imprimir") : d.windowTitle());
-    d.reject();
-  });
-  FijarVisorAyuda([&hecho](const QString&, const QString&) {
-    hecho << QStringLiteral("Ayuda");
-    return true;
-  });
-  EnganchesInforme().frmOrden = [&hecho](const PeticionOrden& pet, const QString&) {
-    hecho << (pet.ModoConfigurarColumnas ? QStringLiteral("Configuración de Columnas") : QStringLiteral("Ordenar"));
+  HechoPorTecla h;
+  EnganchesInforme().frmOrden = [&h](const PeticionOrden& pet, const QString&) {
+    h.hecho << (pet.ModoConfigurarColumnas ? QStringLiteral("Configuración de Columnas") : QStringLiteral("Ordenar"));
     return RespuestaOrden{};
   };
   const std::string antes = LeerBytes(ruta);
@@ -356,23 +348,12 @@ TEST_F(VentanaListados, LasTeclasDelListado) {
     v.CargarListado();
     v.show();
     v.Grilla().Seleccionar(1, 0, 1, 1);
-    QApplication::clipboard()->clear();
-    ReiniciarOpcionesBuscar();
-    hecho.clear();
-    GuionUsuario::Limpiar();
-    if (esperado == QStringLiteral("Buscar") || esperado == QStringLiteral("Fuente"))
-      GuionUsuario::ResponderTexto(QString(), false);
+    h.Antes(esperado);
     Tecla(v, f.qt, f.mods);
-    for (const MensajeMostrado& m : GuionUsuario::Mostrados())
-      hecho << (m.clase == QStringLiteral("Fuente") ? QStringLiteral("Fuente") : QStringLiteral("Buscar"));
-    if (!QApplication::clipboard()->text().isEmpty()) hecho << QStringLiteral("Copia");
-    if (!v.isVisible()) hecho << QStringLiteral("Cierra");
-    EXPECT_EQ(hecho, esperado.isEmpty() ? QStringList{} : QStringList{esperado});
+    EXPECT_EQ(h.Despues(v), HechoPorTecla::Esperado(esperado));
     EXPECT_EQ(LeerBytes(ruta), antes);
     v.close();
   }
-  FijarGuionDialogos(nullptr);
-  FijarVisorAyuda(nullptr);
   ReiniciarEnganchesInforme();
 }
 

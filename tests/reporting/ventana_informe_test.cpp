@@ -15,10 +15,10 @@
 #include "kernel/configuracion.h"
 #include "kernel/servicios_cuadricula.h"
 #include "platform/carpetas.h"
-#include "platform/documentos_escritorio.h"
 #include "platform/cuadricula_vista.h"
 #include "platform/impresora.h"
 #include "platform/mensajes.h"
+#include "tests/apoyo/teclas_informe.h"
 #include "platform/ventanas.h"
 #include "reporting/config_impresion.h"
 #include "shell/tiras_imagenes.h"
@@ -300,16 +300,7 @@ const FilaInforme kTeclasInforme[] = {
 
 TEST_F(PatronInforme, LasTeclasDeLaVentanaDeInforme) {
   ASSERT_TRUE(SembrarAyuda());
-  QStringList hecho;
-  FijarGuionDialogos([&hecho](QDialog& dialogo) {
-    hecho << (dialogo.windowTitle() == QStringLiteral("Imprimir Tabla") ? QStringLiteral("Imprimir")
-                                                                        : dialogo.windowTitle());
-    dialogo.reject();
-  });
-  FijarVisorAyuda([&hecho](const QString&, const QString&) {
-    hecho << QStringLiteral("Ayuda");
-    return true;
-  });
+  HechoPorTecla h;
   const std::vector<BotonInforme> todos = d.Botones;
   for (const FilaInforme& f : kTeclasInforme) {
     for (const bool conOrden : {true, false}) {
@@ -320,25 +311,14 @@ TEST_F(PatronInforme, LasTeclasDeLaVentanaDeInforme) {
       auto v = Abrir();
       v->show();
       v->Grilla().Seleccionar(1, 0, 1, 1);
-      QApplication::clipboard()->clear();
-      ReiniciarOpcionesBuscar();
-      hecho.clear();
-      GuionUsuario::Limpiar();
-      if (esperado == QStringLiteral("Buscar") || esperado == QStringLiteral("Fuente"))
-        GuionUsuario::ResponderTexto(QString(), false);
+      h.Antes(esperado);
       const int veces = v->VecesListado();
       Tecla(v->Vista(), f.qt, f.mods);
-      for (const MensajeMostrado& m : GuionUsuario::Mostrados())
-        hecho << (m.clase == QStringLiteral("Fuente") ? QStringLiteral("Fuente") : QStringLiteral("Buscar"));
-      if (v->VecesListado() != veces) hecho << QStringLiteral("Orden %1").arg(v->NumeroListado());
-      if (!QApplication::clipboard()->text().isEmpty()) hecho << QStringLiteral("Copia");
-      if (!v->isVisible()) hecho << QStringLiteral("Cierra");
-      EXPECT_EQ(hecho, esperado.isEmpty() ? QStringList{} : QStringList{esperado});
+      if (v->VecesListado() != veces) h.hecho << QStringLiteral("Orden %1").arg(v->NumeroListado());
+      EXPECT_EQ(h.Despues(*v), HechoPorTecla::Esperado(esperado));
       v->close();
     }
   }
-  FijarGuionDialogos(nullptr);
-  FijarVisorAyuda(nullptr);
 }
 
 // Ctrl+C copies the selection as text.
