@@ -260,13 +260,8 @@ class TeclasMaestros : public VentanaInsumosPrueba {
                                         kColumna, 0};
     static const MiembroMaestro m = MiembroCentros();
     VentanaMaestro w(m);
-    UltimaVentana() = &w.Logica();
-    ASSERT_TRUE(w.Cargar());
-    w.show();
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(Mostrar(w));
     ModeloEditor& e = Editor();
-    e.ActivarEditor();
-    w.Actualizar();
     ASSERT_EQ(e.ModoEditor, vista);
     ASSERT_EQ(e.ColumnaActual, kColumna);
     CajaEdicion* caja = w.Vista()->Caja();
@@ -482,12 +477,7 @@ TEST_F(TeclasMaestros, LasTeclasQueCambianDeUnaVentanaAOtra) {
       GuionUsuario::Limpiar();
       if (esperado.startsWith(QStringLiteral("Pide "))) GuionUsuario::Responder(RespCancelar, esperado.mid(5));
       VentanaMaestro w(m);
-      UltimaVentana() = &w.Logica();
-      ASSERT_TRUE(w.Cargar());
-      w.show();
-      QApplication::processEvents();
-      Editor().ActivarEditor();
-      w.Actualizar();
+      ASSERT_NO_FATAL_FAILURE(Mostrar(w));
       ASSERT_EQ(Editor().ModoEditor, T);
       QTest::keyClick(w.Vista()->Caja(), f.qt, f.mods);
       QApplication::processEvents();

@@ -26,6 +26,7 @@
 #include "kernel/ventanas_datos.h"
 #include "platform/ventanas.h"
 #include "shell/ventana_ayuda.h"
+#include "tests/apoyo/llenar_maestro.h"
 #include "tests/shell/principal_apoyo.h"
 
 namespace velmara {
@@ -113,18 +114,6 @@ class TecladoTrasLista : public prueba::EntornoAyuda {
     w->activateWindow();
     QApplication::processEvents();
   }
-  static void Llenar(TipoRegistro tipo, const QString& ruta, IndiceCodigos* indice,
-                     const std::vector<std::vector<std::string>>& filas) {
-    const DisenoRegistro& d = Diseno(tipo);
-    std::string todo;
-    for (const auto& f : filas) {
-      std::string r = RegistroEnBlanco(d.Largo);
-      for (size_t k = 0; k < f.size(); ++k) FijarCampo(r, d.Campo(int(k) + 1), f[k]);
-      todo += r;
-    }
-    ASSERT_TRUE(prueba::EscribirBytes(ruta, todo));
-    IndiceCargar(false, ruta, d.Largo, 1, 9, indice);
-  }
   // The main window shown and active, in a store with two exit accounts, a cost centre and
   // an employee.
   Velmaraf* ArrancarActiva() {
@@ -134,10 +123,11 @@ class TecladoTrasLista : public prueba::EntornoAyuda {
     Presentacion().PresentacionTerminada = -1;  // no splash and no assistant at activation
     const TablaRutasAlmacen& r = RutasAlmacen();
     TablaIndicesAlmacen& i = IndicesAlmacen();
-    Llenar(TipoRegistro::CuentaSalida, r.RutaCuentasSalida, &i.IndiceCuentasSalida,
-           {{"S01", "PRELIMINARES", "", "D"}, {"S02", "ESTRUCTURA", "", "D"}});
-    Llenar(TipoRegistro::Centro, r.RutaCentros, &i.IndiceCentros, {{"C01", "CIMIENTOS", "M3", "10"}});
-    Llenar(TipoRegistro::Empleado, r.RutaEmpleados, &i.IndiceEmpleados, {{"EMP01", "JUAN", "PEREZ", "OFICIAL"}});
+    prueba::LlenarMaestro(TipoRegistro::CuentaSalida, r.RutaCuentasSalida, &i.IndiceCuentasSalida,
+                          {{"S01", "PRELIMINARES", "", "D"}, {"S02", "ESTRUCTURA", "", "D"}});
+    prueba::LlenarMaestro(TipoRegistro::Centro, r.RutaCentros, &i.IndiceCentros, {{"C01", "CIMIENTOS", "M3", "10"}});
+    prueba::LlenarMaestro(TipoRegistro::Empleado, r.RutaEmpleados, &i.IndiceEmpleados,
+                          {{"EMP01", "JUAN", "PEREZ", "OFICIAL"}});
     v->resize(1000, 740);
     v->show();
     Activar(v);
