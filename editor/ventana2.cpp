@@ -180,7 +180,9 @@ ParametrosVentana ParametrosPlantillasVentana(int tipoPlantilla, int izquierdaLl
 }
 
 ResultadoVentana MostrarVentana2(const ParametrosVentana& p, QWidget* padre) {
-  Ventana2 v(p, PadreDialogo(padre));
+  QWidget* dueno = PadreDialogo(padre);
+  FocoDevuelto foco(dueno);  // the keyboard back to the window that opened the list
+  Ventana2 v(p, dueno);
   v.exec();
   return v.Resultado();
 }

@@ -581,11 +581,17 @@ bool Ventana::TeclaVentana(int tecla, Qt::KeyboardModifiers mods, const QString&
   const bool shift = mods & Qt::ShiftModifier, ctrl = mods & Qt::ControlModifier;
   const ParametrosVentana& p = modelo_.P();
   const bool marcar = p.MarcarEnVentana != 0;
+  // Each key acts only with the shift state of its row: Alt+Down is no Down, Shift+Esc no Esc.
+  const Qt::KeyboardModifiers m = mods & ~Qt::KeypadModifier;
+  const bool imprimible = !texto.isEmpty() && texto.at(0).unicode() >= 32 && texto.at(0).unicode() != 127;
+  if ((m & (Qt::AltModifier | Qt::MetaModifier)) && !imprimible) return false;
   if (tecla == Qt::Key_F1) {
-    if (ServiciosVentanas().MostrarAyuda) ServiciosVentanas().MostrarAyuda(p.AyudaVentana > 0 ? p.AyudaVentana : TemaAyudaVentana);
+    if (m == Qt::NoModifier && ServiciosVentanas().MostrarAyuda)
+      ServiciosVentanas().MostrarAyuda(p.AyudaVentana > 0 ? p.AyudaVentana : TemaAyudaVentana);
     return true;
   }
   if (tecla == Qt::Key_Escape) {
+    if (m != Qt::NoModifier) return true;
     if (text1_->isVisible()) {
       text1_->hide();
       lienzo_->setFocus();
@@ -594,8 +600,8 @@ bool Ventana::TeclaVentana(int tecla, Qt::KeyboardModifiers mods, const QString&
     }
     return true;
   }
-  if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && !ctrl) {
-    ElegirActual(false);
+  if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+    if (m == Qt::NoModifier) ElegirActual(false);
     return true;
   }
   if (ctrl && shift) {
@@ -661,7 +667,7 @@ bool Ventana::TeclaVentana(int tecla, Qt::KeyboardModifiers mods, const QString&
     }
   }
   // A printable key: type-ahead, or the find dialog preset with it.
-  if (!ctrl && !texto.isEmpty() && texto.at(0).unicode() >= 32 && texto.at(0).unicode() != 127) {
+  if (!ctrl && imprimible) {
     if (p.BusquedaDinamicaActiva != 0 && text1_->isVisible()) {
       // The box is showing: the key is typed into it.
       text1_->setFocus();
@@ -846,7 +852,12 @@ void Ventana::MostrarInfo() {
 }
 
 ResultadoVentana MostrarVentana(const ParametrosVentana& p, QWidget* padre) {
-  Ventana v(p, PadreDialogo(padre));
+  QWidget* dueno = PadreDialogo(padre);
+  // Closed, the list gives the keyboard back to the window that opened it, in the field it
+  // left: the window manager would hand it to whichever window it focused last (the help
+  // window, once a box inside the list has made it come and go).
+  FocoDevuelto foco(dueno);
+  Ventana v(p, dueno);
   v.exec();
   return v.Resultado();
 }

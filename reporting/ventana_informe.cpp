@@ -515,9 +515,10 @@ bool VentanaInforme::eventFilter(QObject* objeto, QEvent* e) {
   if (objeto == vista_ && e->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(e);
     if (TeclaPropia(k)) return true;
-    const bool ctrl = k->modifiers() & Qt::ControlModifier;
-    const bool shift = k->modifiers() & Qt::ShiftModifier;
-    if (k->key() == Qt::Key_F3 && shift) {
+    // The keys of the pattern, each with exactly the shift state of its row.
+    const Qt::KeyboardModifiers m = k->modifiers() & ~Qt::KeypadModifier;
+    const bool ctrl = m == Qt::ControlModifier, sin = m == Qt::NoModifier;
+    if (k->key() == Qt::Key_F3 && m == Qt::ShiftModifier) {
       Buscar(true);
       return true;
     }
@@ -525,11 +526,11 @@ bool VentanaInforme::eventFilter(QObject* objeto, QEvent* e) {
       PulsarBoton(i);
       return true;
     }
-    if (k->key() == Qt::Key_F3) {
+    if (k->key() == Qt::Key_F3 && sin) {
       Buscar(false);
       return true;
     }
-    if (k->key() == Qt::Key_F1) {
+    if (k->key() == Qt::Key_F1 && sin) {
       AyudaInforme();
       return true;
     }
@@ -540,7 +541,7 @@ bool VentanaInforme::eventFilter(QObject* objeto, QEvent* e) {
       CopiarSeleccionPortapapeles(grilla_);
       return true;
     }
-    if (k->key() == Qt::Key_Escape) {
+    if (k->key() == Qt::Key_Escape && sin) {
       close();
       return true;
     }
