@@ -16,6 +16,7 @@
 
 #include "kernel/avance.h"
 #include "kernel/estado_proceso.h"
+#include "platform/gestor_ventanas.h"
 #include "platform/ventanas.h"
 
 namespace velmara {
@@ -23,8 +24,13 @@ namespace velmara {
 // The Qt window behind a form: it only paints what the form keeps.
 class VentanaAvanceQt : public QWidget {
  public:
+  // A dialog to the window manager, which keeps it above every window of the program
+  // (EncimaDelPrograma); one that never takes the keyboard, which the window manager would
+  // hand it at a click on any of them, and which the boxes of the task, owned by the window
+  // the task speaks for, must keep.
   explicit VentanaAvanceQt(ProtocoloAvance* forma)
-      : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
+      : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                             Qt::MSWindowsFixedSizeDialogHint | Qt::WindowDoesNotAcceptFocus),
         forma_(forma) {}
 
  protected:
@@ -101,9 +107,10 @@ void Marco(QPainter& p, const QRect& r, const QColor& todo, const QColor& abajoD
   p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
 }
 
-// A transient of the window the task speaks for (the modal dialog in front, else the window
-// in use, else the main window), as its boxes are children of it: the window manager keeps
-// it in front of that window whatever the user clicks meanwhile, the main window included.
+// For the toolkit, a transient of the window the task speaks for (the modal dialog in front,
+// else the window in use, else the main window), as the task's boxes are; for the window
+// manager, above every window of the program whatever the user clicks, the help and the
+// windows shown meanwhile included (EncimaDelPrograma, once shown).
 void SobreSuVentana(QWidget* ventana) {
   QWidget* dueno = VentanaActiva();
   if (!dueno || dueno->window() == ventana) return;
@@ -254,6 +261,7 @@ void ProtocoloAvance::Mostrar() {
   if (nueva) {
     SobreSuVentana(ventana_);
     ventana_->show();
+    EncimaDelPrograma(ventana_);
   }
   // Shown means activated: the window lays itself out (and centres itself) now.
   Disponer();

@@ -56,8 +56,9 @@ class ProtocoloAvance {
   int Ancho() const;
   int Alto() const;
 
-  // Modeless, a transient of the window in use (kept in front of it); once it returns the
-  // window is on the screen, painted.
+  // Modeless, a transient of the window in use; the window manager keeps it above every
+  // window of the program whatever the user clicks until it closes, and it never takes the
+  // keyboard. Once it returns the window is on the screen, painted.
   void Mostrar();
   void Ocultar();
   void Cerrar();   // unloads it

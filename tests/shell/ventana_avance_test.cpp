@@ -187,10 +187,10 @@ TEST_F(Avance, UnTituloDeVariasLineasNoAplastaLaBarra) {
   EXPECT_GE(v.Alto(), 95);
 }
 
-// The progress window stays in front of the window its task speaks for, as a box of that
-// window does: the window manager keeps a transient over its window whatever is clicked,
-// the main window included. A window of its own (no child of that window), no modal one,
-// shown on the screen with its heading once it is set up.
+// The progress window belongs to the window its task speaks for, as a box of that window
+// does: a transient of it for the toolkit, a dialog that never takes the keyboard. A window
+// of its own (no child of that window), no modal one, shown on the screen with its heading
+// once it is set up. (What the window manager does with it: tests/pantalla.)
 TEST_F(Avance, EsTransitoriaDeLaVentanaDeLaQueHabla) {
   InstalarVentanaAvance();
   QWidget principal;
@@ -223,7 +223,8 @@ TEST_F(Avance, EsTransitoriaDeLaVentanaDeLaQueHabla) {
     ASSERT_NE(v->windowHandle(), nullptr);
     EXPECT_EQ(v->windowHandle()->transientParent(), c.dueno->windowHandle());
     EXPECT_EQ(v->parentWidget(), nullptr);
-    EXPECT_EQ(v->windowType(), Qt::Tool);
+    EXPECT_EQ(v->windowType(), Qt::Dialog);
+    EXPECT_TRUE(v->windowFlags() & Qt::WindowDoesNotAcceptFocus);
     EXPECT_FALSE(v->isModal());
     EXPECT_TRUE(v->windowHandle()->isExposed());
     EXPECT_EQ(VentanaAvance().Titulo(), QStringLiteral("Comprimiendo..."));
