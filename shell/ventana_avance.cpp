@@ -16,7 +16,9 @@
 
 #include "kernel/avance.h"
 #include "kernel/estado_proceso.h"
+#include "platform/entorno_ventanas.h"
 #include "platform/gestor_ventanas.h"
+#include "platform/medidas_ventana.h"
 #include "platform/ventanas.h"
 
 namespace velmara {
@@ -183,16 +185,35 @@ void ProtocoloAvance::Cargar() {
     CrearElementos();
   }
   alto_ = 95 + AltoTitulo();
+  anchoVentana_ = 0;
+  AjustarAncho();
   if (ventana_) {
-    ventana_->setFixedSize(ancho_, alto_);
+    ventana_->setFixedHeight(alto_);
     ventana_->move(posicion_);
   }
+}
+
+void ProtocoloAvance::AjustarAncho() {
+  int ancho = ancho_;
+  if (ventana_) {
+    ancho = std::max({ancho, AnchoParaTitulo(*ventana_), 20 + etiquetaTitulo_->sizeHint().width() + 20});
+    // On the screen it never narrows: a task's window keeps one size from its first stage to
+    // its last, whatever each stage asks.
+    if (ventana_->isVisible()) ancho = std::max(ancho, anchoVentana_);
+  }
+  if (ancho == anchoVentana_) return;
+  anchoVentana_ = ancho;
+  if (!ventana_) return;
+  ventana_->setFixedWidth(ancho);
+  // Laid out already: the bar and the place follow the new width.
+  if (dispuesta_) Disponer();
 }
 
 void ProtocoloAvance::Caption(const QString& texto) {
   AntesDeEscribir();
   caption_ = texto;
   if (ventana_) ventana_->setWindowTitle(texto);
+  AjustarAncho();
 }
 
 void ProtocoloAvance::Titulo(const QString& texto) {
@@ -202,6 +223,7 @@ void ProtocoloAvance::Titulo(const QString& texto) {
     etiquetaTitulo_->setText(texto);
     etiquetaTitulo_->adjustSize();
   }
+  AjustarAncho();
 }
 
 void ProtocoloAvance::Center(int valor) {
@@ -247,10 +269,10 @@ void ProtocoloAvance::Avance(double valor) {
 void ProtocoloAvance::Ancho(int pixeles) {
   AntesDeEscribir();
   ancho_ = std::max(pixeles, 60);
-  if (ventana_) ventana_->setFixedWidth(ancho_);
+  AjustarAncho();
 }
 
-int ProtocoloAvance::Ancho() const { return ancho_; }
+int ProtocoloAvance::Ancho() const { return anchoVentana_; }
 int ProtocoloAvance::Alto() const { return alto_; }
 
 bool ProtocoloAvance::Visible() const { return ventana_ && ventana_->isVisible(); }
@@ -258,13 +280,14 @@ bool ProtocoloAvance::Visible() const { return ventana_ && ventana_->isVisible()
 void ProtocoloAvance::Mostrar() {
   AntesDeEscribir();
   const bool nueva = ventana_ && !ventana_->isVisible();
+  // Shown means activated: the window lays itself out (and centres itself) now, before it
+  // reaches the screen, so that it shows where it stays.
+  Disponer();
   if (nueva) {
     SobreSuVentana(ventana_);
     ventana_->show();
     EncimaDelPrograma(ventana_);
   }
-  // Shown means activated: the window lays itself out (and centres itself) now.
-  Disponer();
   Repintar();
   if (nueva) EsperarEnPantalla(ventana_);
 }
@@ -279,6 +302,7 @@ void ProtocoloAvance::Cerrar() {
   delete ventana_;  // deletes the title label and the bar area with it
   ventana_ = nullptr;
   etiquetaTitulo_ = nullptr;
+  anchoVentana_ = 0;
   cargada_ = false;
   dispuesta_ = false;
   RestablecerRanuras();
@@ -304,7 +328,7 @@ int ProtocoloAvance::AltoTexto() const {
   return QFontMetrics(ventana_->font()).height();
 }
 
-int ProtocoloAvance::AnchoInterior() const { return ancho_; }
+int ProtocoloAvance::AnchoInterior() const { return ventana_ ? anchoVentana_ : ancho_; }
 
 int ProtocoloAvance::AltoBarra() const { return alto_ - AltoTitulo() - 30 - AltoTexto() - 8; }
 
@@ -323,7 +347,10 @@ void ProtocoloAvance::Disponer() {
     QRect pantalla(0, 0, 1024, 768);
     if (HayAplicacionGrafica() && QGuiApplication::primaryScreen())
       pantalla = QGuiApplication::primaryScreen()->geometry();
-    QSize exterior = ventana_ ? ventana_->frameGeometry().size() : QSize(ancho_, alto_);
+    // The frame counted the same before the window reaches the screen as once the window
+    // manager has framed it: a task's window keeps its place from one stage to the next.
+    const QSize exterior =
+        ventana_ ? ventana_->size().grownBy(MarcoVentanaEstable(*ventana_)) : QSize(AnchoInterior(), alto_);
     posicion_ = QPoint(pantalla.x() + (pantalla.width() - exterior.width()) / 2,
                        pantalla.y() + (pantalla.height() - exterior.height()) / 2);
     if (ventana_) ventana_->move(posicion_);

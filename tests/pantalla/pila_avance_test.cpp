@@ -1,13 +1,17 @@
-// The progress of a task started from a dialog stays above every window of the program
-// until the task ends, whatever the user clicks meanwhile: each task is started from its
-// own dialog, shown modally over the main window with the help open beside it, the
-// program's questions answered in their real boxes on the screen; once its progress window
-// is up, each window of the program is clicked in turn and the order the window manager
-// stacks them in is read from the window system.
+// The progress window of a long task, on a real display under a real window manager, as
+// the user sees it: it stays above every window of the program until the task ends, whatever
+// the user clicks meanwhile, and it keeps one size and one place from the task's first stage
+// to its last, with its caption and its heading whole. Each task is started as the user
+// starts it (from its own dialog, shown modally over the main window, or from the main
+// window), with the help open beside it and the program's questions answered in their real
+// boxes on the screen; once its progress window is up, each window of the program is clicked
+// in turn and the order the window manager stacks them in is read from the window system,
+// as the frame it gives the progress window at each stage is.
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -21,10 +25,12 @@
 
 #include "budget/archivos_presupuesto.h"
 #include "budget/enlace_presupuesto.h"
+#include "editor/dialogo_fecha.h"
 #include "kernel/archivos.h"
 #include "kernel/permisos.h"
 #include "platform/entorno_ventanas.h"
 #include "platform/mensajes.h"
+#include "reporting/menus_informes.h"
 #include "platform/ventanas.h"
 #include "platform/zip.h"
 #include "shell/datos_generales.h"
@@ -62,30 +68,87 @@ bool PuntoALaVista(VistaX& x, uint32_t ventana, const std::vector<uint32_t>& pil
   return false;
 }
 
-// Passes the task's progress on to the progress window; at the first step with the window
-// on the screen, clicks each window of the program in turn and reads the stacking after
-// each click.
-class Clics final : public Progreso {
+// Passes the task's progress on to the progress window and watches it: at each stage its
+// frame as the window manager keeps it, its caption and its heading; at the first step with
+// the window on the screen, a click on each window of the program in turn, and the stacking
+// after each click.
+class Testigo final : public Progreso {
  public:
-  Clics(Progreso* real, VistaX& x) : real_(real), x_(x) {}
-  void Mostrar(const QString& c, const QString& t) override { real_->Mostrar(c, t); }
-  void Preparar(double f) override { real_->Preparar(f); }
-  void Titulo(const QString& t) override { real_->Titulo(t); }
+  Testigo(Progreso* real, VistaX& x) : real_(real), x_(x) {}
+  void Mostrar(const QString& c, const QString& t) override {
+    real_->Mostrar(c, t);
+    Etapa();
+  }
+  void Preparar(double f) override {
+    real_->Preparar(f);
+    Etapa();
+  }
+  void Titulo(const QString& t) override {
+    real_->Titulo(t);
+    Etapa();
+  }
   void Paso(double a) override {
     real_->Paso(a);
-    QWidget* avance = VentanaAvance().Ventana();
-    if (hechos_ || !avance || !avance->windowHandle() || !avance->windowHandle()->isExposed()) return;
-    hechos_ = true;
-    Clicar(*avance);
+    QWidget* avance = EnPantalla();
+    if (!avance) return;
+    if (etapaNueva_) Medir(*avance);
+    if (!clicado_) {
+      clicado_ = true;
+      Clicar(*avance);
+    }
   }
   void Ocultar() override { real_->Ocultar(); }
-  void Cerrar() override { real_->Cerrar(); }
+  void Cerrar() override {
+    real_->Cerrar();
+    marco_ = QRect();  // the next task's window may stand elsewhere
+  }
   bool Cancelado() override { return real_->Cancelado(); }
 
   QStringList fallos;
   int clics = 0;
+  int etapas = 0;  // stages whose frame was read
 
  private:
+  static QWidget* EnPantalla() {
+    QWidget* v = VentanaAvance().Ventana();
+    return v && v->windowHandle() && v->windowHandle()->isExposed() ? v : nullptr;
+  }
+  void Etapa() {
+    etapaNueva_ = true;
+    if (QWidget* avance = EnPantalla()) Medir(*avance);
+  }
+  // The frame the window manager gives the window now, once it has handled what the program
+  // asked of it; the caption and the heading whole in the window.
+  void Medir(const QWidget& avance) {
+    etapaNueva_ = false;
+    const QString titulo = VentanaAvance().Titulo();
+    if (avance.width() < AnchoParaTitulo(avance))
+      Fallo(QStringLiteral("el título \"") + avance.windowTitle() + QStringLiteral("\" no cabe en ") +
+            QString::number(avance.width()) + QStringLiteral(" pixeles"));
+    if (const QLabel* l = avance.findChild<QLabel*>(); l && (l->x() < 0 || l->x() + l->sizeHint().width() > avance.width()))
+      Fallo(QStringLiteral("el encabezado \"") + titulo + QStringLiteral("\" no cabe"));
+    if (!x_.Sincronizar()) {
+      Fallo(QStringLiteral("el gestor de ventanas no responde"));
+      return;
+    }
+    const QRect marco = x_.Marco(uint32_t(avance.winId()));
+    ++etapas;
+    if (marco_.isNull()) {
+      marco_ = marco;
+      tituloMarco_ = titulo;
+    } else if (marco != marco_) {
+      Fallo(QStringLiteral("de \"") + tituloMarco_ + QStringLiteral("\" a \"") + titulo + QStringLiteral("\" pasó de ") +
+            Texto(marco_) + QStringLiteral(" a ") + Texto(marco));
+      marco_ = marco;
+      tituloMarco_ = titulo;
+    }
+  }
+  static QString Texto(const QRect& r) {
+    return QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+  }
+  void Fallo(const QString& f) {
+    if (!fallos.contains(f)) fallos << f;
+  }
   QString Nombres(const std::vector<uint32_t>& pila) {
     QStringList n;
     // Each with the window it is a transient of, as the window manager knows them.
@@ -99,10 +162,10 @@ class Clics final : public Progreso {
   void Comprobar(const QWidget& avance, const QString& tras) {
     const std::vector<uint32_t> pila = x_.Pila();
     if (pila.empty() || pila.back() != uint32_t(avance.winId()))
-      fallos << tras + QStringLiteral(": de abajo arriba ") + Nombres(pila);
+      Fallo(tras + QStringLiteral(": de abajo arriba ") + Nombres(pila));
   }
   void Clicar(const QWidget& avance) {
-    if (!x_.Sincronizar()) fallos << QStringLiteral("el gestor de ventanas no responde");
+    if (!x_.Sincronizar()) Fallo(QStringLiteral("el gestor de ventanas no responde"));
     Comprobar(avance, QStringLiteral("al aparecer"));
     // The main window first and once more at the end, the others in between: what their
     // clicks left must hold too.
@@ -114,11 +177,11 @@ class Clics final : public Progreso {
     for (const QWidget* w : ventanas) {
       QPoint punto;
       if (!PuntoALaVista(x_, uint32_t(w->winId()), x_.Pila(), &punto)) {
-        fallos << QStringLiteral("sin un punto a la vista de \"") + w->windowTitle() + u'"';
+        Fallo(QStringLiteral("sin un punto a la vista de \"") + w->windowTitle() + u'"');
         continue;
       }
       if (!x_.Clic(punto) || !x_.Sincronizar()) {
-        fallos << QStringLiteral("el clic en \"") + w->windowTitle() + QStringLiteral("\" no llegó");
+        Fallo(QStringLiteral("el clic en \"") + w->windowTitle() + QStringLiteral("\" no llegó"));
         continue;
       }
       ++clics;
@@ -128,7 +191,10 @@ class Clics final : public Progreso {
 
   Progreso* real_;
   VistaX& x_;
-  bool hechos_ = false;
+  bool clicado_ = false;
+  bool etapaNueva_ = false;
+  QRect marco_;
+  QString tituloMarco_;
 };
 
 // Answers the program's boxes once each is on the screen, as a user does: the answer given
@@ -136,6 +202,8 @@ class Clics final : public Progreso {
 class Respuestas final : public QObject {
  public:
   std::vector<std::pair<QString, int>> esperadas;  // fragment, answer
+  // A dialog the command opens on its way (not the one the test shows): true once answered.
+  std::function<bool(QDialog*)> dialogo;
   QStringList inesperadas;
 
  protected:
@@ -143,6 +211,11 @@ class Respuestas final : public QObject {
     if (auto* caja = qobject_cast<QMessageBox*>(o); caja && e->type() == QEvent::Show) {
       const QPointer<QMessageBox> c(caja);
       QMetaObject::invokeMethod(this, [this, c] { Responder(c); }, Qt::QueuedConnection);
+    } else if (auto* d = qobject_cast<QDialog*>(o); d && e->type() == QEvent::Show && d->isModal() && dialogo) {
+      const QPointer<QDialog> c(d);
+      QMetaObject::invokeMethod(this, [this, c] {
+        if (c && c->isVisible() && !dialogo(c)) inesperadas << c->windowTitle();
+      }, Qt::QueuedConnection);
     }
     return QObject::eventFilter(o, e);
   }
@@ -179,8 +252,8 @@ class PilaAvance : public AlmacenPrueba {
     GuionUsuario::Desactivar();
     qApp->installEventFilter(&respuestas_);
     real_ = VistaAvanceRegistrada();
-    clics_ = std::make_unique<Clics>(real_, x_);
-    RegistrarVistaAvance(clics_.get());
+    testigo_ = std::make_unique<Testigo>(real_, x_);
+    RegistrarVistaAvance(testigo_.get());
     Permisos().NivelAcceso = 0;
     const TablaRutasAlmacen& r = RutasAlmacen();
     std::string isu, salidas;
@@ -208,15 +281,18 @@ class PilaAvance : public AlmacenPrueba {
     AlmacenPrueba::TearDown();
   }
 
-  // The dialog shown modally over the main window, as its menu entry shows it, with the
-  // help open beside it (F1); then its command, the question that starts the task answered
-  // with `respuesta`, while its progress window is clicked round.
-  void Correr(QDialog& d, const QString& pregunta, int respuesta, const std::function<void()>& orden) {
-    respuestas_.esperadas = {{pregunta, respuesta}};
-    CentrarFormulario(&d);
-    d.setWindowModality(Qt::ApplicationModal);
-    d.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+  // The task's dialog (none: the task starts from the main window) shown modally over the
+  // main window, as its menu entry shows it, with the help open beside it (F1); then its
+  // command, the questions that start the task answered as given, while its progress window
+  // is watched and the program's windows clicked.
+  void Correr(QDialog* d, std::vector<std::pair<QString, int>> respuestas, const std::function<void()>& orden) {
+    respuestas_.esperadas = std::move(respuestas);
+    if (d) {
+      CentrarFormulario(d);
+      d->setWindowModality(Qt::ApplicationModal);
+      d->show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+    }
     const QString pagina = Raiz() + QStringLiteral("ayuda.html");
     ASSERT_TRUE(EscribirBytes(pagina, "<html><body><h1>Ayuda</h1><p>Una página.</p></body></html>"));
     ASSERT_TRUE(AbrirVentanaAyuda(pagina, QString()));
@@ -224,12 +300,13 @@ class PilaAvance : public AlmacenPrueba {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(VentanaAyudaAbierta()));
     ASSERT_TRUE(x_.Sincronizar());
     orden();
-    EXPECT_GT(clics_->clics, 0) << "the progress window never showed";
-    EXPECT_EQ(clics_->fallos.join(u'\n').toStdString(), "");
+    EXPECT_GT(testigo_->clics, 0) << "the progress window never showed";
+    EXPECT_GT(testigo_->etapas, 0);
+    EXPECT_EQ(testigo_->fallos.join(u'\n').toStdString(), "");
     EXPECT_FALSE(VentanaAvance().Visible());
-    EXPECT_TRUE(respuestas_.esperadas.empty()) << "the question was not asked";
+    EXPECT_TRUE(respuestas_.esperadas.empty()) << "a question was not asked";
     EXPECT_EQ(respuestas_.inesperadas.join(u'\n').toStdString(), "");
-    d.hide();
+    if (d) d->hide();
   }
 
   // A backup of a store of its own in the data folder: its base without extension.
@@ -253,7 +330,7 @@ class PilaAvance : public AlmacenPrueba {
   Respuestas respuestas_;
   QMainWindow principal_;
   Progreso* real_ = nullptr;
-  std::unique_ptr<Clics> clics_;
+  std::unique_ptr<Testigo> testigo_;
 };
 
 TEST_F(PilaAvance, CopiaDeSeguridad) {
@@ -262,7 +339,7 @@ TEST_F(PilaAvance, CopiaDeSeguridad) {
   Respaldo().AlmacenRespaldo = base_;
   Respaldo().CarpetaRespaldo = copias;
   VentanaRespaldo d(ModoVentanaRespaldo::Backup, &principal_);
-  Correr(d, QStringLiteral("Desea crear la Copia de Seguridad?"), RespAceptar, [&] { EXPECT_TRUE(d.Iniciar()); });
+  Correr(&d, {{QStringLiteral("Desea crear la Copia de Seguridad?"), RespAceptar}}, [&] { EXPECT_TRUE(d.Iniciar()); });
   EXPECT_EQ(QDir(copias).entryList({QStringLiteral("*.ZIP")}, QDir::Files).size(), 1);
 }
 
@@ -272,7 +349,7 @@ TEST_F(PilaAvance, Restaurar) {
   Respaldo().AlmacenRespaldo = Copia(QStringLiteral("RESP"));
   Respaldo().CarpetaRespaldo = destino;
   VentanaRespaldo d(ModoVentanaRespaldo::Restaurar, &principal_);
-  Correr(d, QStringLiteral("Desea realizar la Restauración?"), RespAceptar, [&] { EXPECT_TRUE(d.Iniciar()); });
+  Correr(&d, {{QStringLiteral("Desea realizar la Restauración?"), RespAceptar}}, [&] { EXPECT_TRUE(d.Iniciar()); });
   EXPECT_TRUE(ExisteArchivo(destino + QStringLiteral("RESP.ISU")));
 }
 
@@ -280,7 +357,7 @@ TEST_F(PilaAvance, Combinar) {
   Combinar d(&principal_);
   d.FijarTexto(Copia(QStringLiteral("RESP")));
   d.Casilla(1)->setChecked(true);
-  Correr(d, QStringLiteral("Desea realizar la Combinación?"), RespSi, [&] { EXPECT_TRUE(d.Iniciar()); });
+  Correr(&d, {{QStringLiteral("Desea realizar la Combinación?"), RespSi}}, [&] { EXPECT_TRUE(d.Iniciar()); });
   EXPECT_EQ(ContarRegistros(RutasAlmacen().RutaInsumos, RegInsumo::Largo), 2 * kRegistros);
 }
 
@@ -293,7 +370,7 @@ TEST_F(PilaAvance, RefrescarPresupuesto) {
   AsignarArchivosPresupuesto(ppto);
   {
     VentanaGeneral d(&principal_);
-    Correr(d, QStringLiteral("Está seguro de realizar la importación del presupuesto"), RespAceptar,
+    Correr(&d, {{QStringLiteral("Está seguro de realizar la importación del presupuesto"), RespAceptar}},
            [&] { d.ClickActualizar(); });
   }
   QuitarEnlacePresupuesto();
@@ -303,13 +380,31 @@ TEST_F(PilaAvance, ReemplazarCodigo) {
   frmCodigos d(&principal_);
   d.Codigo(0)->setText(QStringLiteral("A1"));
   d.Codigo(1)->setText(QStringLiteral("A2"));
-  Correr(d, QStringLiteral("Desea realizar el cambio?"), RespSi, [&] { EXPECT_TRUE(d.ClickReemplazar()); });
+  Correr(&d, {{QStringLiteral("Desea realizar el cambio?"), RespSi}}, [&] { EXPECT_TRUE(d.ClickReemplazar()); });
 }
 
 TEST_F(PilaAvance, EliminarCodigo) {
   frmCodigos d(&principal_);
   d.Codigo(0)->setText(QStringLiteral("A1"));
-  Correr(d, QStringLiteral("Desea realizar el cambio?"), RespSi, [&] { EXPECT_TRUE(d.ClickEliminar()); });
+  Correr(&d, {{QStringLiteral("Desea realizar el cambio?"), RespSi}}, [&] { EXPECT_TRUE(d.ClickEliminar()); });
+}
+
+// From the main window, on a store linked to a budget: the refresh of the budget's stages,
+// then the rebuild's own, on one window in one place.
+TEST_F(PilaAvance, Reconstruir) {
+  ASSERT_TRUE(QDir().mkpath(Datos() + QStringLiteral("ppto")));
+  const QString ppto = Datos() + QStringLiteral("ppto/OBRA");
+  ASSERT_TRUE(PresupuestoPrueba::Grande(ppto, kRegistros).Escribir());
+  CabeceraAlmacen().PresupuestoAsociado = ppto;
+  AsignarArchivosPresupuesto(ppto);
+  RegistrarEnlacePresupuesto();
+  respuestas_.dialogo = [](QDialog* d) {
+    auto* fecha = dynamic_cast<fechaDlg*>(d);
+    if (fecha) fecha->ClickAceptar();
+    return fecha != nullptr;
+  };
+  Correr(nullptr, {{QStringLiteral("Desea reconstruir el almacén AHORA?"), RespSi}}, [] { ClickReconstruir(); });
+  QuitarEnlacePresupuesto();
 }
 
 }  // namespace
