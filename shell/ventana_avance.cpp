@@ -16,6 +16,7 @@
 
 #include "kernel/avance.h"
 #include "kernel/estado_proceso.h"
+#include "shell/avance_hasta_ventana.h"
 #include "platform/entorno_ventanas.h"
 #include "platform/gestor_ventanas.h"
 #include "platform/medidas_ventana.h"
@@ -118,27 +119,6 @@ void SobreSuVentana(QWidget* ventana) {
   if (!dueno || dueno->window() == ventana) return;
   ventana->winId();
   if (QWindow* w = ventana->windowHandle()) w->setTransientParent(dueno->window()->windowHandle());
-}
-
-// Shown means on the screen with its heading: the window system maps a new window a
-// moment after it is shown (long on a busy machine), and a task that went on at once would
-// leave an empty frame there until its next step. Bounded, for a window system that never
-// shows it.
-void EsperarEnPantalla(QWidget* ventana) {
-  constexpr int kEsperaMaxima = 2000;  // milliseconds
-  // What runs meanwhile may close the window.
-  const QPointer<QWidget> v(ventana);
-  const QPointer<QWindow> w(ventana->windowHandle());
-  if (!w) return;
-  QElapsedTimer reloj;
-  reloj.start();
-  QTimer despertador;  // the wait below returns at least this often
-  despertador.start(5);
-  while (v && w && v->isVisible() && !w->isExposed() && reloj.elapsed() < kEsperaMaxima)
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
-  // What the mapping asked for is painted now.
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  if (v && v->isVisible()) v->repaint();
 }
 
 }  // namespace
