@@ -53,6 +53,8 @@ AvanceHastaVentana::AvanceHastaVentana() : anterior_(VistaAvanceRegistrada()) {
 AvanceHastaVentana::~AvanceHastaVentana() { Cerrar(); }
 
 void AvanceHastaVentana::Cerrar() {
+  if (cerrado_) return;
+  cerrado_ = true;
   if (vista_) {
     RegistrarVistaAvance(anterior_);
     vista_.reset();

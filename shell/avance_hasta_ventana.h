@@ -33,6 +33,7 @@ class AvanceHastaVentana {
   std::unique_ptr<Vista> vista_;
   Progreso* anterior_ = nullptr;
   std::optional<BloqueoEntradaAvance> bloqueo_;
+  bool cerrado_ = false;
 };
 
 // Returns once the window just shown is on the screen, painted (the window system maps a

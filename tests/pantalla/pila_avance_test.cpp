@@ -40,6 +40,7 @@
 #include "tests/pantalla/pantalla_x.h"
 #include "tests/presupuesto_prueba/presupuesto_prueba.h"
 #include "tools/combinar.h"
+#include "tools/desvincula.h"
 #include "tools/respaldo.h"
 #include "tools/ventana_codigos.h"
 #include "tools/ventana_respaldo.h"
@@ -405,6 +406,40 @@ TEST_F(PilaAvance, Reconstruir) {
   };
   Correr(nullptr, {{QStringLiteral("Desea reconstruir el almacén AHORA?"), RespSi}}, [] { ClickReconstruir(); });
   QuitarEnlacePresupuesto();
+}
+
+// "Elementos Desvinculados", from the main window: the progress window stays up from the sort
+// until "Elementos sin Vínculo" is on the screen, above it as it appears.
+TEST_F(PilaAvance, ElementosDesvinculados) {
+  ASSERT_TRUE(QDir().mkpath(Datos() + QStringLiteral("ppto")));
+  const QString ppto = Datos() + QStringLiteral("ppto/OBRA");
+  ASSERT_TRUE(PresupuestoPrueba::Pequeno(ppto).Escribir());
+  CabeceraAlmacen().PresupuestoAsociado = ppto;
+  // As the list first reaches the screen: the progress window up, the top of the stack.
+  struct Estreno : QObject {
+    explicit Estreno(VistaX& x) : x_(x) {}
+    bool eventFilter(QObject* o, QEvent* e) override {
+      auto* w = qobject_cast<QWindow*>(o);
+      if (w && e->type() == QEvent::Expose && !visto && w->isExposed() &&
+          w->title() == QStringLiteral("Elementos sin Vínculo")) {
+        visto = true;
+        const QWidget* avance = VentanaAvance().Ventana();
+        arriba = avance && avance->isVisible() && x_.Sincronizar() && !x_.Pila().empty() &&
+                 x_.Pila().back() == uint32_t(avance->winId());
+      }
+      return QObject::eventFilter(o, e);
+    }
+    VistaX& x_;
+    bool visto = false, arriba = false;
+  } estreno(x_);
+  qApp->installEventFilter(&estreno);
+  Verifica* v = nullptr;
+  Correr(nullptr, {}, [&] { v = ClickDesvinculados(); });
+  qApp->removeEventFilter(&estreno);
+  ASSERT_NE(v, nullptr);
+  EXPECT_TRUE(estreno.visto);
+  EXPECT_TRUE(estreno.arriba) << "the list reached the screen without the progress window above it";
+  v->close();
 }
 
 }  // namespace

@@ -152,10 +152,12 @@ class Testigo : public Progreso {
   void Cerrar() override {
     real_->Cerrar();
     tamano = QSize();
+    ++cierres;
   }
   bool Cancelado() override { return real_->Cancelado(); }
 
   int pasos = 0;
+  int cierres = 0;
   QSize tamano;  // the window's since it was set up
   std::set<double> valores;
   QString titulo;
@@ -335,14 +337,61 @@ TEST_F(AvanceTareas, Combinar) {
   EXPECT_GE(testigo_->porTitulo[QStringLiteral("Grabando el almacén...")].size(), 10u);
 }
 
+// Whether the progress window was up when a window of what a task found first showed and
+// first painted itself (on the screen).
+struct Estreno : QObject {
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (qobject_cast<Verifica*>(o) && (e->type() == QEvent::Show || e->type() == QEvent::Paint)) {
+      bool& visto = e->type() == QEvent::Show ? mostrada : pintada;
+      if (!visto) (e->type() == QEvent::Show ? avanceAlMostrar : avanceAlPintar) = VentanaAvance().Visible();
+      visto = true;
+    }
+    return QObject::eventFilter(o, e);
+  }
+  bool mostrada = false, pintada = false;
+  bool avanceAlMostrar = false, avanceAlPintar = false;
+};
+
+// The verification's list: the progress window stays up until it is on the screen.
 TEST_F(AvanceTareas, Verificar) {
   // An exit of an insumo the store does not have: one finding, and its window.
   AgregarRegistro(RutasAlmacen().RutaSalidas, RegDocumento::Largo,
                   NuevoDocumento("X", "20240105", {{"ZZ", "1", "10", "C1", ""}}));
+  Estreno estreno;
+  qApp->installEventFilter(&estreno);
   Verifica* v = nullptr;
   Correr({Boton(QMessageBox::Yes, QStringLiteral("Desea reconstruir el informe de verificación AHORA?"))},
          [&] { v = ClickVerificar(); });
+  qApp->removeEventFilter(&estreno);
   ASSERT_NE(v, nullptr);
+  EXPECT_TRUE(estreno.pintada);
+  EXPECT_TRUE(estreno.avanceAlMostrar && estreno.avanceAlPintar);
+  v->close();
+}
+
+// "Elementos Desvinculados" on a store of hundreds of unlinked insumos: one progress window
+// from the sort until "Elementos sin Vínculo" is on the screen, the bar moving while the
+// elements are read and listed.
+TEST_F(AvanceTareas, ElementosDesvinculados) {
+  ASSERT_TRUE(QDir().mkpath(Datos() + QStringLiteral("ppto")));
+  const QString ppto = Datos() + QStringLiteral("ppto/OBRA");
+  ASSERT_TRUE(PresupuestoPrueba::Pequeno(ppto).Escribir());
+  CabeceraAlmacen().PresupuestoAsociado = ppto;
+  std::string isu;
+  for (int i = 1; i <= kRegistros; ++i) isu += NuevoInsumo("U" + std::to_string(i), "MAT", "", "");
+  ASSERT_TRUE(EscribirBytes(RutasAlmacen().RutaInsumos, isu));
+  CargarIndicesAlmacen(false);
+  Estreno estreno;
+  qApp->installEventFilter(&estreno);
+  Verifica* v = nullptr;
+  Correr({}, [&] { v = ClickDesvinculados(); });
+  qApp->removeEventFilter(&estreno);
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->Grilla().Rows(), kRegistros + 2);  // the headings, the insumos and the centre
+  EXPECT_TRUE(estreno.pintada);
+  EXPECT_TRUE(estreno.avanceAlMostrar && estreno.avanceAlPintar);
+  EXPECT_GE(testigo_->porTitulo[QStringLiteral("Generando Informe...")].size(), 10u);
+  EXPECT_EQ(testigo_->cierres, 1) << "more than one progress window";
   v->close();
 }
 
