@@ -9,38 +9,19 @@
 
 namespace velmara {
 
-// What the tasks say, passed on to the view that was registered, the window kept up.
+// What the tasks say, passed on to the view that was registered, but for their closes and
+// hides: a task's set-up on the window already up gives it the task's caption and heading.
 class AvanceHastaVentana::Vista final : public Progreso {
  public:
   explicit Vista(Progreso* real) : real_(real) {}
-  void Mostrar(const QString& caption, const QString& titulo) override {
-    final_ = 100;
-    if (!abierta_) {
-      abierta_ = true;
-      real_->Mostrar(caption, titulo);
-      return;
-    }
-    real_->Titulo(titulo);
-    real_->Paso(0);
-  }
-  void Preparar(double final) override {
-    if (!abierta_) {
-      abierta_ = true;
-      real_->Preparar(final);
-      return;
-    }
-    // A count of records, shown as its share of the bar the window already has.
-    final_ = final > 0 ? final : 100;
-    real_->Paso(0);
-  }
+  void Mostrar(const QString& caption, const QString& titulo) override { real_->Mostrar(caption, titulo); }
+  void Preparar(double final) override { real_->Preparar(final); }
   void Titulo(const QString& titulo) override { real_->Titulo(titulo); }
-  void Paso(double avance) override { real_->Paso(final_ == 100 ? avance : 100 * avance / final_); }
+  void Paso(double avance) override { real_->Paso(avance); }
   bool Cancelado() override { return real_->Cancelado(); }
 
  private:
   Progreso* real_;
-  bool abierta_ = false;
-  double final_ = 100;
 };
 
 AvanceHastaVentana::AvanceHastaVentana() : anterior_(VistaAvanceRegistrada()) {

@@ -13,9 +13,9 @@ class QWidget;
 namespace velmara {
 
 // For the life of the object the process's progress window stays up across the tasks run
-// meanwhile: the first set-up shows it, the later ones become new headings over its bar
-// (its caption stays the first), and the tasks' closes and hides leave it up. It closes at
-// Cerrar or HastaEnPantalla, or when the object ends; the view registered before comes back.
+// meanwhile: each set-up shows the task's caption and heading on the window already up, and
+// the tasks' closes and hides leave it up. It closes at Cerrar or HastaEnPantalla, or when
+// the object ends; the view registered before comes back.
 class AvanceHastaVentana {
  public:
   AvanceHastaVentana();

@@ -296,7 +296,7 @@ Verifica* ClickVerificar() {
            QStringLiteral("Almacén Completo"));
     return nullptr;
   }
-  Verifica* lista = MostrarVerifica(DefinicionVerificacion(), &AvanceProceso());
+  Verifica* lista = MostrarVerifica(DefinicionVerificacion(), &AvanceProceso(), titulo);
   avance.HastaEnPantalla(lista);
   return lista;
 }

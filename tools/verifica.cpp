@@ -148,8 +148,8 @@ void Verifica::DobleClickDatos() {
   grilla_.Col(col);
 }
 
-Verifica* MostrarVerifica(DefinicionVerifica d, Progreso* avance) {
-  const QString caption = d.Caption;
+Verifica* MostrarVerifica(DefinicionVerifica d, Progreso* avance, const QString& captionAvance) {
+  const QString caption = captionAvance.isEmpty() ? d.Caption : captionAvance;
   return MostrarVentanaInforme<Verifica>(
       [avance, &caption](Verifica* v) {
         if (avance) avance->Mostrar(caption, QStringLiteral("Generando Informe..."));

@@ -62,8 +62,8 @@ class Verifica : public VentanaInforme {
 
 // Shows the window modeless over the disabled main window; its closing enables the main
 // window again. Returns the window (deleted when closed). Its first listing (reading the
-// rows, filling the grid) is told to `avance` under the heading "Generando Informe...", the
-// window's caption kept or taken.
-Verifica* MostrarVerifica(DefinicionVerifica d, Progreso* avance = nullptr);
+// rows, filling the grid) is told to `avance` under the heading "Generando Informe...", with
+// the caption given (the task's, on a window that keeps its size), else the window's.
+Verifica* MostrarVerifica(DefinicionVerifica d, Progreso* avance = nullptr, const QString& captionAvance = {});
 
 }  // namespace velmara
