@@ -41,6 +41,7 @@
 #include "tests/presupuesto_prueba/presupuesto_prueba.h"
 #include "tools/combinar.h"
 #include "tools/desvincula.h"
+#include "tools/menus_importar.h"
 #include "tools/respaldo.h"
 #include "tools/ventana_codigos.h"
 #include "tools/ventana_respaldo.h"
@@ -408,6 +409,28 @@ TEST_F(PilaAvance, Reconstruir) {
   QuitarEnlacePresupuesto();
 }
 
+// As a window of what a task found first reaches the screen: the progress window up, the top
+// of the stack.
+class Estreno : public QObject {
+ public:
+  Estreno(VistaX& x, QString titulo) : x_(x), titulo_(std::move(titulo)) {}
+  bool eventFilter(QObject* o, QEvent* e) override {
+    auto* w = qobject_cast<QWindow*>(o);
+    if (w && e->type() == QEvent::Expose && !visto && w->isExposed() && w->title() == titulo_) {
+      visto = true;
+      const QWidget* avance = VentanaAvance().Ventana();
+      arriba = avance && avance->isVisible() && x_.Sincronizar() && !x_.Pila().empty() &&
+               x_.Pila().back() == uint32_t(avance->winId());
+    }
+    return QObject::eventFilter(o, e);
+  }
+  bool visto = false, arriba = false;
+
+ private:
+  VistaX& x_;
+  QString titulo_;
+};
+
 // "Elementos Desvinculados", from the main window: the progress window stays up from the sort
 // until "Elementos sin Vínculo" is on the screen, above it as it appears.
 TEST_F(PilaAvance, ElementosDesvinculados) {
@@ -415,26 +438,26 @@ TEST_F(PilaAvance, ElementosDesvinculados) {
   const QString ppto = Datos() + QStringLiteral("ppto/OBRA");
   ASSERT_TRUE(PresupuestoPrueba::Pequeno(ppto).Escribir());
   CabeceraAlmacen().PresupuestoAsociado = ppto;
-  // As the list first reaches the screen: the progress window up, the top of the stack.
-  struct Estreno : QObject {
-    explicit Estreno(VistaX& x) : x_(x) {}
-    bool eventFilter(QObject* o, QEvent* e) override {
-      auto* w = qobject_cast<QWindow*>(o);
-      if (w && e->type() == QEvent::Expose && !visto && w->isExposed() &&
-          w->title() == QStringLiteral("Elementos sin Vínculo")) {
-        visto = true;
-        const QWidget* avance = VentanaAvance().Ventana();
-        arriba = avance && avance->isVisible() && x_.Sincronizar() && !x_.Pila().empty() &&
-                 x_.Pila().back() == uint32_t(avance->winId());
-      }
-      return QObject::eventFilter(o, e);
-    }
-    VistaX& x_;
-    bool visto = false, arriba = false;
-  } estreno(x_);
+  Estreno estreno(x_, QStringLiteral("Elementos sin Vínculo"));
   qApp->installEventFilter(&estreno);
   Verifica* v = nullptr;
   Correr(nullptr, {}, [&] { v = ClickDesvinculados(); });
+  qApp->removeEventFilter(&estreno);
+  ASSERT_NE(v, nullptr);
+  EXPECT_TRUE(estreno.visto);
+  EXPECT_TRUE(estreno.arriba) << "the list reached the screen without the progress window above it";
+  v->close();
+}
+
+// "Verificar el Almacén" likewise, up to its list of what it found.
+TEST_F(PilaAvance, VerificarAlmacen) {
+  AgregarRegistro(RutasAlmacen().RutaSalidas, RegDocumento::Largo,
+                  NuevoDocumento("X", "20240105", {{"ZZ", "1", "10", "C1", ""}}));
+  Estreno estreno(x_, QStringLiteral("Verificación de Integridad del Proyecto"));
+  qApp->installEventFilter(&estreno);
+  Verifica* v = nullptr;
+  Correr(nullptr, {{QStringLiteral("Desea reconstruir el informe de verificación AHORA?"), RespSi}},
+         [&] { v = ClickVerificar(); });
   qApp->removeEventFilter(&estreno);
   ASSERT_NE(v, nullptr);
   EXPECT_TRUE(estreno.visto);
