@@ -642,12 +642,17 @@ BloqueoEntradaAvance::BloqueoEntradaAvance() {
 }
 
 BloqueoEntradaAvance::~BloqueoEntradaAvance() {
-  if (--Bloqueos() > 0 || !Filtro()) return;
-  // Input queued while the task ran is taken now, while the filter still swallows it.
+  if (Bloqueos() > 1 || !Filtro()) {
+    --Bloqueos();
+    return;
+  }
+  // Input queued while the task ran is taken now, while the filter still swallows it (and
+  // the input still counts as held back for what runs meanwhile).
   QCoreApplication::processEvents();
   if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(Filtro());
   delete Filtro();
   Filtro() = nullptr;
+  --Bloqueos();
 }
 
 bool EntradaBloqueadaPorAvance() { return Bloqueos() > 0; }
