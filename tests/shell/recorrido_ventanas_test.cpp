@@ -39,6 +39,7 @@
 #include "platform/documentos_escritorio.h"
 #include "platform/ventanas.h"
 #include "reporting/franja_informe.h"
+#include "shell/ventana_avance.h"
 #include "shell/ventana_ayuda.h"
 #include "shell/ventana_explorador.h"
 #include "tests/presupuesto_prueba/presupuesto_prueba.h"
@@ -138,11 +139,21 @@ class Recorrido : public QObject {
     auto* w = qobject_cast<QWidget*>(o);
     if (!w || !w->isWindow()) return false;
     // Looked at once the window is up: a modal one from inside its own loop.
+    MirarLuego(w);
+    return false;
+  }
+
+  // A window shown while a task still holds the user's input back (a list shown at the end
+  // of its task) is looked at once the task gives the input back, as the user reaches it.
+  void MirarLuego(QWidget* w) {
     QPointer<QWidget> p(w);
     QTimer::singleShot(0, this, [this, p] {
-      if (p && p->isVisible()) Mirar(p);
+      if (!p || !p->isVisible()) return;
+      if (EntradaBloqueadaPorAvance())
+        MirarLuego(p);
+      else
+        Mirar(p);
     });
-    return false;
   }
 
  private:
@@ -177,9 +188,11 @@ class Recorrido : public QObject {
       if (w->isVisible()) Cerrar(w);
       return;
     }
-    // A progress window comes and goes with its task (a small dialog may also be a tool
-    // window, but waits for its answer).
-    if (w->windowType() == Qt::Tool && !w->isModal()) return;
+    // A progress window comes and goes with its task, as a modeless tool window does (a small
+    // dialog may also be a tool window, but waits for its answer).
+    if (w == FormularioAvanceC().Ventana() || w == FormularioAvanceW().Ventana() ||
+        (w->windowType() == Qt::Tool && !w->isModal()))
+      return;
     QPointer<QWidget> p(w);
     enCurso_.insert(w);
     const QString clave = QString::fromLatin1(w->metaObject()->className()) + u'|' + TituloBase(w->windowTitle());
