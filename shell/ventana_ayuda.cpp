@@ -1,7 +1,12 @@
 #include "shell/ventana_ayuda.h"
 
 #include <QApplication>
+#include <QAbstractTextDocumentLayout>
 #include <QFileInfo>
+#include <QImageReader>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextLayout>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QKeyEvent>
@@ -17,6 +22,7 @@
 #include <QWindow>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 #include "platform/documentos_escritorio.h"
 #include "platform/entorno_ventanas.h"
@@ -31,19 +37,23 @@ namespace {
 const QSize kTamanoLectura(860, 700);  // a comfortable reading size
 const QSize kTamanoMinimoJunto(480, 360);  // the least worth reading beside a dialog
 
-// The part of a window the help may cover where the screen leaves no room beside it: of the
-// main window, its Menú Descriptivo, so that its menu bar, toolbar and status line stay in
-// sight; of another, the part it names; none where it names none.
+// The part of a window of the program the help may cover where the screen leaves no room
+// beside it, by the rule of its kind (platform/medidas_ventana.h); none for a window of no
+// rule.
 QRect AreaCubrible(const QWindow* ventana) {
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (w->windowHandle() != ventana) continue;
-    if (auto* v = qobject_cast<Velmaraf*>(w); v && v->Panel() && v->Panel()->isVisible())
-      return QRect(v->Panel()->mapToGlobal(QPoint(0, 0)), v->Panel()->size());
-    const QRect area = w->property(kAreaParaAyuda).toRect();
-    return area.isEmpty() ? QRect() : QRect(w->mapToGlobal(area.topLeft()), area.size());
-  }
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->windowHandle() == ventana) return ParteParaAyuda(*w);
   return {};
 }
+
+// The main window's rule: its Menú Descriptivo, so that its menu bar, toolbar and status
+// line stay in sight.
+QRect ParteAyudaPrincipal(const Velmaraf& v) {
+  const QWidget* p = v.Panel();
+  return p && p->isVisible() ? QRect(p->mapTo(&v, QPoint(0, 0)), p->size()) : QRect();
+}
+[[maybe_unused]] const bool kReglaPrincipal = RegistrarReglaAyuda<Velmaraf>(
+    "ventana principal", "el menú, la barra de botones y la línea de estado", &ParteAyudaPrincipal);
 
 // A message or input box of the program.
 bool EsCaja(const QWindow* ventana) {
@@ -105,11 +115,16 @@ VentanaAyuda::VentanaAyuda(QWidget* padre)
   connect(adelante_, &QPushButton::clicked, navegador_, &QTextBrowser::forward);
   connect(navegador_, &QTextBrowser::backwardAvailable, atras_, &QPushButton::setEnabled);
   connect(navegador_, &QTextBrowser::forwardAvailable, adelante_, &QPushButton::setEnabled);
-  connect(navegador_, &QTextBrowser::sourceChanged, this, [this] {
+  connect(navegador_, &QTextBrowser::sourceChanged, this, [this](const QUrl& fuente) {
+    // The browser tells the new page before it answers it as its source.
+    fuente_ = fuente;
     const QString titulo = navegador_->documentTitle();
     setWindowTitle(titulo.isEmpty() ? QStringLiteral("Ayuda de VELMARA") : titulo + QStringLiteral(" - Ayuda de VELMARA"));
     aviso_->clear();
+    AjustarFiguras();
   });
+  // The page's width changes with the window's, and with the scroll bar that comes and goes.
+  navegador_->viewport()->installEventFilter(this);
   connect(buscar_, &QLineEdit::returnPressed, this, [this] { BuscarEnPagina(buscar_->text()); });
   connect(siguiente, &QPushButton::clicked, this, [this] { BuscarEnPagina(buscar_->text()); });
   connect(navegadorExterno_, &QPushButton::clicked, this, [this] { AbrirEnNavegador(); });
@@ -161,6 +176,54 @@ bool VentanaAyuda::AbrirEnNavegador() {
   return AbrirDocumentoPermitido(ruta, ClaseDocumento::Ayuda);
 }
 
+bool VentanaAyuda::eventFilter(QObject* objeto, QEvent* e) {
+  if (objeto == navegador_->viewport() && e->type() == QEvent::Resize) AjustarFiguras();
+  return QWidget::eventFilter(objeto, e);
+}
+
+void VentanaAyuda::AjustarFiguras() {
+  // Setting a picture's size lays the page out again, which may bring the scroll bar and a
+  // new width: that comes back here, and settles at once.
+  if (ajustandoFiguras_) return;
+  ajustandoFiguras_ = true;
+  QTextDocument* documento = navegador_->document();
+  QAbstractTextDocumentLayout* disposicion = documento->documentLayout();
+  // Found first, sized after: a new size may join or split the page's fragments.
+  struct Figura {
+    QTextBlock bloque;
+    int posicion, largo;
+    QTextImageFormat formato;
+  };
+  std::vector<Figura> figuras;
+  for (QTextBlock bloque = documento->begin(); bloque.isValid(); bloque = bloque.next())
+    for (QTextBlock::iterator it = bloque.begin(); !it.atEnd(); ++it)
+      if (const QTextFragment f = it.fragment(); f.isValid() && f.charFormat().isImageFormat())
+        figuras.push_back({bloque, f.position(), f.length(), f.charFormat().toImageFormat()});
+  for (Figura& f : figuras) {
+    QTextImageFormat& figura = f.formato;
+    // Its own size, read once from its file.
+    const QString archivo = fuente_.resolved(QUrl(figura.name())).toLocalFile();
+    auto propio = tamanosFiguras_.find(archivo);
+    if (propio == tamanosFiguras_.end()) propio = tamanosFiguras_.insert(archivo, QImageReader(archivo).size());
+    if (!propio->isValid() || propio->isEmpty()) continue;
+    // The width the page leaves the picture's line (margins and list indents taken off).
+    disposicion->blockBoundingRect(f.bloque);
+    const QTextLayout* lineas = f.bloque.layout();
+    if (!lineas || lineas->lineCount() == 0) continue;
+    const qreal cabe = std::floor(lineas->lineAt(0).width()) - 2;
+    const qreal ancho = std::min<qreal>(propio->width(), std::max<qreal>(1, cabe));
+    const qreal alto = std::round(ancho * propio->height() / propio->width());
+    if (figura.width() == ancho && figura.height() == alto) continue;
+    figura.setWidth(ancho);
+    figura.setHeight(alto);
+    QTextCursor c(documento);
+    c.setPosition(f.posicion);
+    c.setPosition(f.posicion + f.largo, QTextCursor::KeepAnchor);
+    c.setCharFormat(figura);
+  }
+  ajustandoFiguras_ = false;
+}
+
 bool VentanaAyuda::event(QEvent* e) {
   // A modal window shown meanwhile (a dialog, a box, a master window opened for a
   // document) would shut the help off like every other window of the program.
@@ -203,10 +266,12 @@ void VentanaAyuda::SeguirVentanaModal() {
 }
 
 QRect AyudaSobreArea(const QRect& area, const QSize& minimo, const QMargins& marco, bool izquierda) {
-  // Never narrower than it reads: over a part narrower than that, it goes past its inner edge.
+  // Never smaller than it reads: over a part narrower than that, it goes past its inner edge;
+  // over one lower than that, it reaches up from the part's bottom edge.
   const QSize tamano(minimo.width(), std::max(minimo.height(), area.height() - marco.top() - marco.bottom()));
   const int x = izquierda ? area.left() : area.right() + 1 - tamano.width() - marco.left() - marco.right();
-  return QRect(QPoint(x, area.top()), tamano);
+  const int y = std::min(area.top(), area.bottom() + 1 - tamano.height() - marco.top() - marco.bottom());
+  return QRect(QPoint(x, y), tamano);
 }
 
 bool VentanaAyuda::PonerJunto(const QRect& enUso, QPoint* enUsoMovida, bool cubrir, const QRect& cubrible) {
@@ -215,6 +280,7 @@ bool VentanaAyuda::PonerJunto(const QRect& enUso, QPoint* enUsoMovida, bool cubr
   if (!pantalla) return false;
   const QMargins marco = MarcoVentana(*this);
   const QSize minimo = minimumSizeHint().expandedTo(kTamanoMinimoJunto);
+  lugarSobreParte_ = QRect();
   QRect lugar = VentanaJuntoA(pantalla->availableGeometry(), kTamanoLectura, marco, enUso, minimo, enUsoMovida);
   const QRect enUsoFinal(enUsoMovida ? *enUsoMovida : enUso.topLeft(), enUso.size());
   const bool cubre = QRect(lugar.topLeft(), lugar.size().grownBy(marco)).intersects(enUsoFinal);
@@ -227,6 +293,7 @@ bool VentanaAyuda::PonerJunto(const QRect& enUso, QPoint* enUsoMovida, bool cubr
     if (izquierda) area.setLeft(pantalla->availableGeometry().left());
     else area.setRight(pantalla->availableGeometry().right());
     lugar = AyudaSobreArea(area.intersected(pantalla->availableGeometry()), minimo, marco, izquierda);
+    lugarSobreParte_ = lugar;
   } else if (cubre && !cubrir) {
     // No room even with the window in use at an edge: both stay where they are.
     if (enUsoMovida) *enUsoMovida = enUso.topLeft();
@@ -305,8 +372,11 @@ void VentanaAyuda::SeguirVentanaEnUso(QWindow* ventana) {
     }
     CaberEnPantalla();
   }
-  // A dialog that waits for an answer and that the help would cover stays in front.
-  if (ventana->modality() != Qt::NonModal && frameGeometry().intersects(ventana->frameGeometry())) return;
+  // A dialog that waits for an answer and that the help would cover stays in front, unless
+  // the help stands where the rule of its kind put it, over the part it may cover.
+  if (ventana->modality() != Qt::NonModal && frameGeometry().intersects(ventana->frameGeometry()) &&
+      QRect(pos(), size()) != lugarSobreParte_)
+    return;
   sobre_ = ventana;
   raise();
 }
@@ -363,7 +433,7 @@ bool AbrirVentanaAyuda(const QString& ruta, const QString& seccion) {
   if (modal && modal != v && modal->isVisible()) {
     v->TomarVentanaEnUso(modal->windowHandle());
     QPoint dialogo;
-    v->PonerJunto(modal->frameGeometry(), &dialogo, true);
+    v->PonerJunto(modal->frameGeometry(), &dialogo, true, ParteParaAyuda(*modal));
     if (dialogo != modal->frameGeometry().topLeft()) modal->move(dialogo);
   } else if (enUso && enUso != v && enUso->isVisible() && enUso->windowHandle()) {
     v->TomarVentanaEnUso(enUso->windowHandle());

@@ -44,7 +44,9 @@ class EstadoPorPrueba : public ::testing::EmptyTestEventListener {
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Offscreen always; a test that needs another screen starts the program again with its own
+  // (offscreen:configfile=...).
+  if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1String("offscreen"))) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   // Numbers in files always use "." whatever the user's locale; Qt has just set it from the environment.
   std::setlocale(LC_NUMERIC, "C");

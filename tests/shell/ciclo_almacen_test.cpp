@@ -1048,7 +1048,7 @@ TEST_F(CicloEnVentana, CambiarNombreYEliminarLlevanCadaArchivoDelAlmacenMenosLaB
   for (const QString& s : sufijos)
     if (!QFile::exists(obra1 + s)) ASSERT_TRUE(prueba::EscribirBytes(obra1 + s, s.toStdString()));
   ASSERT_TRUE(prueba::EscribirBytes(obra1 + QStringLiteral(".LOG"), "bitacora"));
-  const auto delAlmacen = [](const QString& base) {
+  const auto delAlmacen = [this](const QString& base) {
     std::map<QString, std::string> m;
     const QString nombre = QFileInfo(base).fileName();
     for (const QString& n : QDir(Datos()).entryList({nombre + QStringLiteral(".*")}, QDir::Files | QDir::Hidden))
@@ -1065,10 +1065,13 @@ TEST_F(CicloEnVentana, CambiarNombreYEliminarLlevanCadaArchivoDelAlmacenMenosLaB
   std::map<QString, std::string> despues = delAlmacen(obra2);
   antes.erase(QStringLiteral(".LOG"));
   despues.erase(QStringLiteral(".LOG"));  // the new name's own log, if it has one
-  // The header is written again under its new name; every other file keeps its bytes.
+  // The header is written again under its new name; every other file keeps its bytes, but
+  // the report work files, which are purged and made again when asked for.
   antes.erase(QStringLiteral(".CAO"));
   ASSERT_TRUE(despues.erase(QStringLiteral(".CAO")));
-  EXPECT_EQ(despues, antes);
+  for (const auto& [sufijo, bytes] : despues) EXPECT_EQ(bytes, antes[sufijo]) << sufijo.toStdString();
+  for (const char* s : {".ISU", ".LST", ".KJ", ".VCN", ".INS", ".LMD", ".CLN", ".FPG", ".HED", ".CEQ"})
+    EXPECT_EQ(despues[QLatin1String(s)], antes[QLatin1String(s)]) << s;
 
   // Saved as another store, then the renamed one deleted: nothing of it stays but its log.
   GuionUsuario::ResponderTexto(Datos() + QStringLiteral("OBRA3"));
