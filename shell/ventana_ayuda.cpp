@@ -1,12 +1,14 @@
 #include "shell/ventana_ayuda.h"
 
 #include <QApplication>
-#include <QAbstractTextDocumentLayout>
 #include <QFileInfo>
+#include <QBuffer>
+#include <QImage>
 #include <QImageReader>
+#include <QPixmap>
+#include <QTextList>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QTextLayout>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QKeyEvent>
@@ -115,9 +117,7 @@ VentanaAyuda::VentanaAyuda(QWidget* padre)
   connect(adelante_, &QPushButton::clicked, navegador_, &QTextBrowser::forward);
   connect(navegador_, &QTextBrowser::backwardAvailable, atras_, &QPushButton::setEnabled);
   connect(navegador_, &QTextBrowser::forwardAvailable, adelante_, &QPushButton::setEnabled);
-  connect(navegador_, &QTextBrowser::sourceChanged, this, [this](const QUrl& fuente) {
-    // The browser tells the new page before it answers it as its source.
-    fuente_ = fuente;
+  connect(navegador_, &QTextBrowser::sourceChanged, this, [this] {
     const QString titulo = navegador_->documentTitle();
     setWindowTitle(titulo.isEmpty() ? QStringLiteral("Ayuda de VELMARA") : titulo + QStringLiteral(" - Ayuda de VELMARA"));
     aviso_->clear();
@@ -181,13 +181,26 @@ bool VentanaAyuda::eventFilter(QObject* objeto, QEvent* e) {
   return QWidget::eventFilter(objeto, e);
 }
 
+namespace {
+// A picture's own size, from what the page loaded for it (the file's bytes or the image).
+QSize TamanoPropio(const QVariant& recurso) {
+  if (recurso.userType() == QMetaType::QImage) return recurso.value<QImage>().size();
+  if (recurso.userType() == QMetaType::QPixmap) return recurso.value<QPixmap>().size();
+  QByteArray bytes = recurso.toByteArray();
+  QBuffer b(&bytes);
+  return QImageReader(&b).size();
+}
+}  // namespace
+
 void VentanaAyuda::AjustarFiguras() {
   // Setting a picture's size lays the page out again, which may bring the scroll bar and a
   // new width: that comes back here, and settles at once.
   if (ajustandoFiguras_) return;
   ajustandoFiguras_ = true;
   QTextDocument* documento = navegador_->document();
-  QAbstractTextDocumentLayout* disposicion = documento->documentLayout();
+  // The page's width is the view's (the browser wraps at it); worked out here rather than
+  // read from the layout, which lags behind a resize and a new page.
+  const qreal pagina = navegador_->viewport()->width() - 2 * documento->documentMargin();
   // Found first, sized after: a new size may join or split the page's fragments.
   struct Figura {
     QTextBlock bloque;
@@ -201,18 +214,17 @@ void VentanaAyuda::AjustarFiguras() {
         figuras.push_back({bloque, f.position(), f.length(), f.charFormat().toImageFormat()});
   for (Figura& f : figuras) {
     QTextImageFormat& figura = f.formato;
-    // Its own size, read once from its file.
-    const QString archivo = fuente_.resolved(QUrl(figura.name())).toLocalFile();
-    auto propio = tamanosFiguras_.find(archivo);
-    if (propio == tamanosFiguras_.end()) propio = tamanosFiguras_.insert(archivo, QImageReader(archivo).size());
-    if (!propio->isValid() || propio->isEmpty()) continue;
-    // The width the page leaves the picture's line (margins and list indents taken off).
-    disposicion->blockBoundingRect(f.bloque);
-    const QTextLayout* lineas = f.bloque.layout();
-    if (!lineas || lineas->lineCount() == 0) continue;
-    const qreal cabe = std::floor(lineas->lineAt(0).width()) - 2;
-    const qreal ancho = std::min<qreal>(propio->width(), std::max<qreal>(1, cabe));
-    const qreal alto = std::round(ancho * propio->height() / propio->width());
+    const QSize propio = TamanoPropio(documento->resource(QTextDocument::ImageResource, QUrl(figura.name())));
+    if (!propio.isValid() || propio.isEmpty()) continue;
+    // The width the page leaves the picture's line: its paragraph's margins and indents, and
+    // a list's, taken off.
+    const QTextBlockFormat parrafo = f.bloque.blockFormat();
+    qreal sangria = parrafo.leftMargin() + parrafo.rightMargin() + std::max<qreal>(0, parrafo.textIndent()) +
+                    parrafo.indent() * documento->indentWidth();
+    if (const QTextList* lista = f.bloque.textList()) sangria += lista->format().indent() * documento->indentWidth();
+    const qreal cabe = std::floor(pagina - sangria) - 2;
+    const qreal ancho = std::min<qreal>(propio.width(), std::max<qreal>(1, cabe));
+    const qreal alto = std::round(ancho * propio.height() / propio.width());
     if (figura.width() == ancho && figura.height() == alto) continue;
     figura.setWidth(ancho);
     figura.setHeight(alto);

@@ -2,9 +2,7 @@
 // the contents, back and forward, a search in the page, and "Abrir en el navegador", which
 // hands the page shown to the desktop's browser.
 #pragma once
-#include <QHash>
 #include <QPointer>
-#include <QUrl>
 #include <QWidget>
 #include <QWindow>
 #include <vector>
@@ -89,8 +87,6 @@ class VentanaAyuda : public QWidget {
   QMetaObject::Connection modalSeguida_;
   QPointer<QWindow> sobre_;
   QRect lugarSobreParte_;  // where PonerJunto put it over a part it may cover (pos and size)
-  QHash<QString, QSize> tamanosFiguras_;  // each picture's own size, by its file
-  QUrl fuente_;                           // the page shown
   bool ajustandoFiguras_ = false;
 };
 
