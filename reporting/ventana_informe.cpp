@@ -98,7 +98,7 @@ namespace {
 // The help over a report, history or listing, where the screen leaves no room beside it:
 // the grid's empty part below its last row, so that the strip, the headings, every row's
 // figures and the totals stay in sight. A grid whose rows fill it leaves only its bottom
-// edge: the help then reaches up over the last rows shown, which scroll into sight above it.
+// edge: the help then reaches up from there over the lowest rows shown.
 QRect ParteAyudaInforme(const VentanaInforme& v) {
   const VistaCuadricula* vista = v.Vista();
   if (!vista || !vista->isVisible()) return {};

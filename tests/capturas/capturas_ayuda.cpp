@@ -598,6 +598,9 @@ QString g_paginaEnAyuda;
 void AbrirPaginaEnAyuda() {
   if (!g_conAyuda || g_paginaEnAyuda == g_pagina) return;
   g_paginaEnAyuda = g_pagina;
+  // From the main window's menu, the window in use.
+  QApplication::setActiveWindow(g_principal);
+  Procesar();
   if (!(g_pagina.startsWith(QStringLiteral("guia")) ? ClickGuia() : ClickTutor()) || !VentanaAyudaAbierta())
     Fallo(QStringLiteral("la ayuda no abre la página"));
   Procesar();
