@@ -38,6 +38,7 @@ namespace velmara {
 namespace {
 const QSize kTamanoLectura(860, 700);  // a comfortable reading size
 const QSize kTamanoMinimoJunto(480, 360);  // the least worth reading beside a dialog
+const QSize kTamanoMinimoSobreParte(480, 240);  // the least over the part of a window it may cover
 
 // The part of a window of the program the help may cover where the screen leaves no room
 // beside it, by the rule of its kind (platform/medidas_ventana.h); none for a window of no
@@ -304,7 +305,11 @@ bool VentanaAyuda::PonerJunto(const QRect& enUso, QPoint* enUsoMovida, bool cubr
     QRect area = cubrible;
     if (izquierda) area.setLeft(pantalla->availableGeometry().left());
     else area.setRight(pantalla->availableGeometry().right());
-    lugar = AyudaSobreArea(area.intersected(pantalla->availableGeometry()), minimo, marco, izquierda);
+    // As low as that part where it is lower than the help reads best beside a dialog (the
+    // empty part below a report's rows), down to the least that still reads a page: below
+    // that it reaches up over the window.
+    const QSize menor(minimo.width(), minimumSizeHint().expandedTo(kTamanoMinimoSobreParte).height());
+    lugar = AyudaSobreArea(area.intersected(pantalla->availableGeometry()), menor, marco, izquierda);
     lugarSobreParte_ = lugar;
   } else if (cubre && !cubrir) {
     // No room even with the window in use at an edge: both stay where they are.

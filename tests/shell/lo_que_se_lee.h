@@ -72,8 +72,14 @@ inline QStringList CubiertasPorAyuda(QWidget* w, const QWidget* ayuda) {
   if (const ReglaAyuda* regla = ReglaAyudaDe(*w)) {
     const QRect sobre = marco.intersected(Global(w, w->rect()));
     if (!sobre.isEmpty() && !ParteParaAyuda(*w).contains(sobre))
-      c << QStringLiteral("más de lo que deja la regla de %1 (%2 a la vista)")
-               .arg(QString::fromUtf8(regla->clase), QString::fromUtf8(regla->enVista));
+    {
+      const QRect parte = ParteParaAyuda(*w);
+      const auto texto = [](const QRect& r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+      };
+      c << QStringLiteral("más de lo que deja la regla de %1 (%2 a la vista): la ayuda en %3, la parte en %4")
+               .arg(QString::fromUtf8(regla->clase), QString::fromUtf8(regla->enVista), texto(marco), texto(parte));
+    }
   }
   return c;
 }
