@@ -3,6 +3,7 @@
 // every menu, the tutor and the quick guide played as a reader follows them).
 #pragma once
 #include <QListWidget>
+#include <algorithm>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -63,7 +64,8 @@ inline std::vector<std::pair<QString, QRect>> LoQueSeLee(QWidget* w) {
 }
 
 // What the help covers of what the window is read by; for a window with a rule, also
-// whether it covers more of the window than the part the rule gives it.
+// whether it covers more of the window than the part the rule gives it (and what it lacks
+// of its least size there).
 inline QStringList CubiertasPorAyuda(QWidget* w, const QWidget* ayuda) {
   QStringList c;
   const QRect marco = ayuda->frameGeometry();
@@ -71,8 +73,16 @@ inline QStringList CubiertasPorAyuda(QWidget* w, const QWidget* ayuda) {
     if (marco.intersects(rect)) c << nombre;
   if (const ReglaAyuda* regla = ReglaAyudaDe(*w)) {
     const QRect sobre = marco.intersected(Global(w, w->rect()));
-    if (!sobre.isEmpty() && !ParteParaAyuda(*w).contains(sobre))
-    {
+    // Over a part narrower or lower than the help's least size, the help goes past it by
+    // what it lacks (a small screen's card or document).
+    QRect permitida = ParteParaAyuda(*w);
+    if (permitida.width() < marco.width())
+      permitida.setCoords(std::min(permitida.left(), marco.left()), permitida.top(),
+                          std::max(permitida.right(), marco.right()), permitida.bottom());
+    if (permitida.height() < marco.height())
+      permitida.setCoords(permitida.left(), std::min(permitida.top(), marco.top()), permitida.right(),
+                          std::max(permitida.bottom(), marco.bottom()));
+    if (!sobre.isEmpty() && !permitida.contains(sobre)) {
       const QRect parte = ParteParaAyuda(*w);
       const auto texto = [](const QRect& r) {
         return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
