@@ -752,6 +752,7 @@ ArchivoComando SesionDocumento::ArchivoDeComandos() {
         if (!bitacora.isEmpty() && !tx.Anexar(bitacora, LineaDocumentoBitacora(1, codigo, tipo))) return false;
         if (!DocumentoAnulado(viejo)) {
           ctx.Error.clear();
+          ctx.ErrorValor = false;
           ImputarDocumento(viejo, ModoReversar, tipo, ctx);
           if (!ctx.Error.isEmpty()) return false;
         }

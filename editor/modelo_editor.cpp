@@ -2,7 +2,6 @@
 #include "editor/modelo_editor.h"
 
 #include <QColor>
-#include <QFileInfo>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -14,6 +13,7 @@
 #include "kernel/fechas.h"
 #include "kernel/numeros.h"
 #include "kernel/numeros_campo.h"
+#include "kernel/rutas.h"
 #include "kernel/textos.h"
 #include "kernel/transaccion.h"
 #include "platform/carpetas.h"
@@ -154,11 +154,7 @@ void ModeloEditor::IniciarEditor() {
   CambiosPendientes = false;
   ArchivoModificado = false;
   EditorActivado = false;
-  const QFileInfo info(RutaArchivoActual);
-  RutaListado = info.completeSuffix().isEmpty()
-                    ? RutaArchivoActual + QStringLiteral(".LST")
-                    : RutaArchivoActual.left(RutaArchivoActual.size() - info.suffix().size() - 1) +
-                          QStringLiteral(".LST");
+  RutaListado = RutaListadoDe(RutaArchivoActual);
   OrdenColumnasListado.assign(size_t(NumColumnas()), 0);
   for (int i = 0; i < NumColumnas(); ++i) OrdenColumnasListado[size_t(i)] = i + 1;
   VisibleColumnaListado.assign(size_t(NumColumnas()), true);

@@ -131,7 +131,7 @@ void FijarNumeroCampo(std::string& reg, CampoRegistro campo, double v, bool dere
   if (!TextoNumeroCampo(v, campo.largo, &t, true)) {
     const LugarCampo l = UbicarCampo(reg, campo);
     const QString nombre = l.Campo.isEmpty() ? QStringLiteral("posición %1").arg(campo.inicio) : l.Campo;
-    throw ErrorTablaRegistros{MensajeCampoNoCabe(v, nombre, campo.largo, l.Registro)};
+    throw ErrorTablaRegistros{MensajeCampoNoCabe(v, nombre, campo.largo, l.Registro), true};
   }
   FijarCampo(reg, campo, derecha ? AlinearDerecha(t, campo.largo) : t);
 }

@@ -27,6 +27,7 @@
 #include "platform/carpetas.h"
 #include "platform/cp1252.h"
 #include "platform/cuadricula_vista.h"
+#include "platform/medidas_ventana.h"
 #include "platform/entorno_ventanas.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
@@ -93,6 +94,22 @@ void AbrirEditorInforme(int codigoVentana) {
 namespace {
 [[maybe_unused]] const bool kReinicioRegistrado =
     EstadoProceso::Registrar(CapaEstado::Ventanas, "enganches_informe", &ReiniciarEnganchesInforme);
+
+// The help over a report, history or listing, where the screen leaves no room beside it:
+// the grid's empty part below its last row, so that the strip, the headings, every row's
+// figures and the totals stay in sight. A grid whose rows fill it leaves only its bottom
+// edge: the help then reaches up from there over the lowest rows shown.
+QRect ParteAyudaInforme(const VentanaInforme& v) {
+  const VistaCuadricula* vista = v.Vista();
+  if (!vista || !vista->isVisible()) return {};
+  const int filas = vista->model() ? vista->model()->rowCount() : 0;
+  int abajo = 0;  // the last row's bottom edge on the grid
+  if (filas > 0) abajo = vista->rowViewportPosition(filas - 1) + vista->rowHeight(filas - 1);
+  const int y = vista->viewport()->mapTo(&v, QPoint(0, std::max(0, abajo))).y();
+  return QRect(QPoint(0, std::min(y, v.height() - 1)), QPoint(v.width() - 1, v.height() - 1));
+}
+[[maybe_unused]] const bool kReglaAyuda = RegistrarReglaAyuda<VentanaInforme>(
+    "informe", "la franja, los títulos, las filas y los totales", &ParteAyudaInforme);
 }  // namespace
 
 QString CaptionInforme(const QString& titulo) {

@@ -21,6 +21,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
+#include <QScreen>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -42,8 +44,10 @@
 #include "shell/ventana_avance.h"
 #include "shell/ventana_ayuda.h"
 #include "shell/ventana_explorador.h"
+#include "tests/documents/almacen_prueba.h"
 #include "tests/presupuesto_prueba/presupuesto_prueba.h"
 #include "tests/shell/almacenes_con_salida.h"
+#include "tests/shell/lo_que_se_lee.h"
 #include "tests/shell/principal_apoyo.h"
 
 namespace velmara {
@@ -102,7 +106,9 @@ struct Vista {
   QString forma;            // empty when it keeps its shape, else what is wrong with it
   bool ayuda = false;       // F1 opened the help window
   QString pagina, seccion;  // and on what
+  QStringList cubiertas;    // what the help put there covers of what the window is read by
 };
+
 
 class Recorrido : public QObject {
  public:
@@ -251,6 +257,7 @@ class Recorrido : public QObject {
       v->ayuda = true;
       v->pagina = a->PaginaActual();
       v->seccion = a->SeccionActual();
+      v->cubiertas = prueba::CubiertasPorAyuda(w, a);
     }
     CerrarVentanaAyuda();
     if (w->isVisible()) QApplication::setActiveWindow(w);
@@ -339,6 +346,8 @@ class RecorridoVentanas : public prueba::VentanaDatosAbierta, public ::testing::
     VentanaDatosAbierta::SetUp();
     ASSERT_TRUE(SembrarAyuda());
   }
+  // Every menu entry under the test's menu, each window found looked at.
+  void Recorrer();
   void TearDown() override {
     GuionUsuario::Activar();
     FijarGuionDialogos(nullptr);
@@ -351,11 +360,63 @@ class RecorridoVentanas : public prueba::VentanaDatosAbierta, public ::testing::
   }
 };
 
-TEST_P(RecorridoVentanas, CadaVentanaConservaSuFormaYF1AbreLaSeccionQueLaNombra) {
+TEST_P(RecorridoVentanas, CadaVentanaConservaSuFormaYF1AbreLaSeccionQueLaNombra) { Recorrer(); }
+
+// The same walk on the screens the program is mostly used on, each in a program of its own
+// (the platform's screen is set when the program starts): the help F1 brings up leaves in
+// sight what each window is read by, beside it or over the part its rule gives it.
+TEST_P(RecorridoVentanas, EnPantallasDe1024x768Y1280x1024) {
+  const QString nombre = QString::fromStdString(
+      ::testing::UnitTest::GetInstance()->current_test_info()->name()).section(u'/', 1);
+  for (const QSize pantalla : {QSize(1024, 768), QSize(1280, 1024)}) {
+    SCOPED_TRACE(QStringLiteral("%1x%2").arg(pantalla.width()).arg(pantalla.height()).toStdString());
+    const QString configuracion = Raiz() + QStringLiteral("pantalla.json");
+    ASSERT_TRUE(prueba::EscribirBytes(
+        configuracion, QStringLiteral("{\"screens\":[{\"name\":\"Pantalla\",\"x\":0,\"y\":0,\"width\":%1,"
+                                      "\"height\":%2,\"logicalDpi\":96,\"logicalBaseDpi\":96,\"dpr\":1}]}")
+                           .arg(pantalla.width())
+                           .arg(pantalla.height())
+                           .toStdString()));
+    QProcess programa;
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.remove(QStringLiteral("GTEST_OUTPUT"));
+    entorno.remove(QStringLiteral("XML_OUTPUT_FILE"));
+    entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + configuracion);
+    entorno.insert(QStringLiteral("VELMARA_PRUEBA_PANTALLA"),
+                   QStringLiteral("%1x%2").arg(pantalla.width()).arg(pantalla.height()));
+    programa.setProcessEnvironment(entorno);
+    programa.setProcessChannelMode(QProcess::ForwardedChannels);
+    programa.start(QCoreApplication::applicationFilePath(),
+                   {QStringLiteral("--gtest_also_run_disabled_tests"),
+                    QStringLiteral("--gtest_filter=Menus/RecorridoVentanas.DISABLED_EnSuPantalla/") + nombre});
+    ASSERT_TRUE(programa.waitForFinished(-1));
+    EXPECT_EQ(programa.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(programa.exitCode(), 0);
+  }
+}
+
+// Run only by the test above, in a program whose screen it set.
+TEST_P(RecorridoVentanas, DISABLED_EnSuPantalla) {
+  const QString pantalla = qEnvironmentVariable("VELMARA_PRUEBA_PANTALLA");
+  ASSERT_FALSE(pantalla.isEmpty());
+  const QRect r = QGuiApplication::primaryScreen()->geometry();
+  ASSERT_EQ(QStringLiteral("%1x%2").arg(r.width()).arg(r.height()), pantalla);
+  Recorrer();
+}
+
+void RecorridoVentanas::Recorrer() {
   // A store with an insumo, a cost centre, an employee and an exit, linked to a small budget,
   // so that the reports, charts and budget windows open on something.
   Velmaraf* v = ArrancarConAlmacenes({QStringLiteral("OBRA")});
   ASSERT_NE(v, nullptr);
+  // A contract on the centre and a general payment of it, for the payment sheet.
+  ASSERT_GT(AgregarRegistro(RutasAlmacen().RutaContratos, RegContrato::Largo,
+                            prueba::NuevoContrato("K1", "E1", {{"C1", "10", "1000"}})),
+            0);
+  ASSERT_GT(AgregarRegistro(RutasAlmacen().RutaPagosGenerales, RegPago::Largo,
+                            prueba::NuevoPago("PG1", "20240105", "K1", {{"C1", "4", "1000"}}, {}, "", "")),
+            0);
+  CargarIndicesAlmacen(false);
   const QString presupuesto = Datos() + QStringLiteral("PPTO");
   ASSERT_TRUE(prueba::PresupuestoPrueba::Pequeno(presupuesto).Escribir());
   CabeceraAlmacen().PresupuestoAsociado = presupuesto;
@@ -387,6 +448,7 @@ TEST_P(RecorridoVentanas, CadaVentanaConservaSuFormaYF1AbreLaSeccionQueLaNombra)
                   QStringLiteral("\" (") + vista.nombre + u')')
                      .toStdString());
     EXPECT_TRUE(vista.forma.isEmpty()) << vista.forma.toStdString();
+    EXPECT_TRUE(vista.cubiertas.isEmpty()) << "la ayuda cubre " << vista.cubiertas.join(QStringLiteral(", ")).toStdString();
     if (!vista.ayuda) {
       ADD_FAILURE() << "F1 no abre la ayuda";
       continue;
@@ -408,7 +470,7 @@ TEST_P(RecorridoVentanas, CadaVentanaConservaSuFormaYF1AbreLaSeccionQueLaNombra)
 
 INSTANTIATE_TEST_SUITE_P(Menus, RecorridoVentanas,
                          ::testing::Values("Archivo", "Almacen", "Documentos", "Informes ▸ Generales",
-                                           "Informes ▸ Historiales", "Informes ▸ Presupuesto",
+                                           "Informes ▸ Historiales", "Informes ▸ Planillas", "Informes ▸ Presupuesto",
                                            "Gráficos", "Herramientas", "Ayuda"),
                          [](const ::testing::TestParamInfo<const char*>& i) {
                            QString n = QString::fromUtf8(i.param);
