@@ -128,7 +128,7 @@ TEST_F(DatosGeneralesPrueba, AceptarGuardaLosCamposLimpiosYLasOpciones) {
   Almacen().AlmacenSinGrabar = 0;
   VentanaGeneral otra;
   EXPECT_TRUE(otra.findChild<QRadioButton*>(QStringLiteral("Option3(1)"))->isChecked());
-  EXPECT_EQ(otra.Leer().Retegarantia, QStringLiteral(" 0"));
+  EXPECT_EQ(otra.Leer().Retegarantia, QStringLiteral(" 7"));
   CamposGenerales c = otra.Leer();
   c.Retegarantia = QStringLiteral("5");
   otra.Mostrar(c);
