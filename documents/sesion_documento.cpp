@@ -129,6 +129,7 @@ void ConfigurarEditorDocumento(LogicaVentanaEditor& v) {
   }
   e.RutaArchivoActual = datos.Ruta;
   e.LargoRegistroActual = RegDocumento::Largo;
+  e.DisenoEditado = &Diseno(TipoRegistro::Documento);
   e.PosicionMarca = RegDocumento::PosMarca;
   e.InicioCodigo = 1;
   e.LargoCodigo = 9;

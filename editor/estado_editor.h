@@ -93,6 +93,9 @@ struct EstadoEditor {
   // ---- The edited file ----
   QString RutaArchivoActual;
   int LargoRegistroActual = 0;
+  // The layout of its records: what the field under each column holds (a number field
+  // shown as free text is still a number). Null: the columns' formats alone tell.
+  const DisenoRegistro* DisenoEditado = nullptr;
   int PosicionMarca = 0;             // mark byte: "M" marked, blank not
   bool ConIndiceCodigos = false;
   int InicioCodigo = 1, LargoCodigo = 9;

@@ -786,7 +786,7 @@ void ModeloEditor::UbicarCajaEdicion() {
   }
   // A number cell takes whatever is typed: one its field cannot hold is refused with a
   // message when the cell is left (GuardarCelda), never cut short while typing.
-  Caja.LargoMaximo = EsFormatoCifra(col.Formato) && col.LargoCampo > 0 ? 0 : int(col.Formato.size());
+  Caja.LargoMaximo = ClaseDeCelda(ColumnaActual) != ClaseCelda::Texto ? 0 : int(col.Formato.size());
   Caja.Texto = Q(TextoCelda(RegistroActual, ColumnaActual));
   Caja.Cursor = int(Caja.Texto.size());
   Caja.Ayuda = Caja.Texto;

@@ -46,6 +46,10 @@ ColumnaEditor ColumnaDesdeDiseno(const DisenoRegistro& diseno, int campo, int an
       c.Formato = "#########0.00";
       c.Alineacion = 1;
       break;
+    case TipoCampo::Porcentaje:
+      c.Formato = "#########0.00%";
+      c.Alineacion = 1;
+      break;
     case TipoCampo::Fecha:
       c.Formato = "FFFFFFFF";
       break;
@@ -349,22 +353,45 @@ std::string ModeloEditor::TextoCelda(int renglon, int columna) {
   return t;
 }
 
+ModeloEditor::ClaseCelda ModeloEditor::ClaseDeCelda(int columna) const {
+  if (columna < 1 || columna > NumColumnas()) return ClaseCelda::Texto;
+  const ColumnaEditor& col = Col(columna);
+  if (col.LargoCampo <= 0) return ClaseCelda::Texto;
+  TipoCampo tipo = TipoCampo::Texto;
+  if (DisenoEditado)
+    for (const CampoDiseno& c : DisenoEditado->Campos())
+      if (c.inicio == col.InicioCampo && c.largo == col.LargoCampo) {
+        tipo = c.tipo;
+        break;
+      }
+  const bool numero = tipo == TipoCampo::Numero || tipo == TipoCampo::Porcentaje;
+  if (!EsFormatoCifra(col.Formato) && !(numero && ClaseDeFormato(col.Formato) == ClaseFormato::Texto))
+    return ClaseCelda::Texto;
+  return tipo == TipoCampo::Porcentaje ? ClaseCelda::Porcentaje : ClaseCelda::Numero;
+}
+
 bool ModeloEditor::GuardarCelda(const std::string& textoDado, int renglon, int columna) {
   const int f = RenglonCeldas(renglon);
   if (f < 1 || size_t(f) > CeldasEditor.size() || columna < 1 || columna > NumColumnas()) return false;
   ColumnaEditor& col = Col(columna);
   std::string& celda = CeldasEditor[size_t(f - 1)][size_t(columna - 1)];
-  // A number goes into its field whole: never a digit of its whole part cut.
+  // A number goes into its field whole: never a digit of its whole part cut; a rate is a
+  // share of the whole. A refused text leaves the cell as it was, and the edit box shows
+  // it again, so that storing it once more asks nothing.
   std::string texto = textoDado;
-  if (!col.Bloqueada && col.LargoCampo > 0 && EsFormatoCifra(col.Formato) && Recortado(textoDado) != Recortado(celda)) {
-    std::string ajustado;
-    if (!TextoNumeroParaCampo(textoDado, col.LargoCampo, &ajustado)) {
-      MsgBox(MensajeCeldaNoCabe(textoDado, NombreColumna(columna), col.LargoCampo), Msg::Exclamacion,
-             QStringLiteral("Número demasiado grande"));
-      // The edit box shows the cell again, so that storing it once more asks nothing.
+  const ClaseCelda clase = col.Bloqueada ? ClaseCelda::Texto : ClaseDeCelda(columna);
+  if (clase != ClaseCelda::Texto && Recortado(textoDado) != Recortado(celda)) {
+    auto Rechazar = [&](const QString& mensaje, const QString& titulo) {
+      MsgBox(mensaje, Msg::Exclamacion, titulo);
       if (renglon == RegistroActual && columna == ColumnaActual) Caja.Texto = Q(TextoCelda(renglon, columna));
       return false;
-    }
+    };
+    if (clase == ClaseCelda::Porcentaje && !PorcentajeDeCeldaValido(textoDado))
+      return Rechazar(MensajePorcentajeNoValido(textoDado, NombreColumna(columna)), QStringLiteral("Porcentaje no válido"));
+    std::string ajustado;
+    if (!TextoNumeroParaCampo(textoDado, col.LargoCampo, &ajustado))
+      return Rechazar(MensajeCeldaNoCabe(textoDado, NombreColumna(columna), col.LargoCampo),
+                      QStringLiteral("Número demasiado grande"));
     if (ajustado != Recortado(textoDado)) texto = ajustado;
   }
   bool cambio = false;
@@ -414,7 +441,7 @@ bool ModeloEditor::AjustarCeldasACampos(int fila, bool mostrarMensajes) {
   for (int c = 1; c <= NumColumnas() && size_t(c) <= celdas.size(); ++c) {
     const ColumnaEditor& col = Col(c);
     std::string& celda = celdas[size_t(c - 1)];
-    if (col.LargoCampo <= 0 || int(Recortado(celda).size()) <= col.LargoCampo || !EsFormatoCifra(col.Formato)) continue;
+    if (int(Recortado(celda).size()) <= col.LargoCampo || ClaseDeCelda(c) == ClaseCelda::Texto) continue;
     std::string ajustado;
     if (TextoNumeroParaCampo(celda, col.LargoCampo, &ajustado)) {
       celda = ajustado;

@@ -182,10 +182,18 @@ class ModeloEditor : public EstadoEditor {
   void CargarRenglones(int32_t primero);
   // Display text of a cell (row of the page, column 1..NumColumnas), Windows-1252.
   std::string TextoCelda(int renglon, int columna);
+  // What a column's cells take, for the rules of typed numbers: a number (a number format,
+  // or free text over a field the record's layout holds a number in), and of those a
+  // percentage (a field the layout marks as a rate), whose text written with "%" lies
+  // within 0% and 100%. Every number cell of every editor is found here, from the layout
+  // and the columns, and GuardarCelda judges it.
+  enum class ClaseCelda { Texto, Numero, Porcentaje };
+  ClaseCelda ClaseDeCelda(int columna) const;
   // Commits a text into a cell (the edit box when the user leaves it). A number its field
-  // cannot hold is refused with a message giving the field's largest value, and the cell
-  // (and the edit box over it) keeps what it had; one too long for its field only by its
-  // decimals is stored with as many as fit. False when the cell refused the text.
+  // cannot hold is refused with a message giving the field's largest value, a percentage
+  // outside 0% to 100% with one naming the field and the range, and the cell (and the
+  // edit box over it) keeps what it had; one too long for its field only by its decimals
+  // is stored with as many as fit. False when the cell refused the text.
   bool GuardarCelda(const std::string& texto, int renglon, int columna);
   // The number cells of a row of cells (1-based, as CeldasEditor) as the save will write
   // them: a text too long only by its decimals loses them; false, told when mostrar,

@@ -58,6 +58,7 @@ void ConfigurarEditorMaestro(LogicaVentanaEditor& v, TipoRegistro tipo, const QS
   // The file.
   e.RutaArchivoActual = ruta;
   e.LargoRegistroActual = d.Largo;
+  e.DisenoEditado = &d;
   // The pictures hold the frame; the captions follow the columns the view shows.
   e.TitulosSobreImagen = true;
   e.ImagenTabla = *im.Tabla ? ImagenEsquema(im.Tabla) : QString();

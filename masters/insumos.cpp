@@ -81,6 +81,7 @@ void ConfigurarEditorInsumos(LogicaVentanaEditor& v) {
   // The file.
   e.RutaArchivoActual = RutasAlmacen().RutaInsumos;
   e.LargoRegistroActual = RegInsumo::Largo;
+  e.DisenoEditado = &d;
   // Pictures.
   // The pictures hold the frame; the captions follow the columns the view and the rights show.
   e.TitulosSobreImagen = true;

@@ -366,6 +366,7 @@ std::shared_ptr<VistaRegistro> ConfigurarEditorRegistro(ModeloEditor& e, Familia
   const DisenoRegistro& d = DisenoDe(f);
   e.RutaArchivoActual = ruta;
   e.LargoRegistroActual = LargoRegistroContrato;
+  e.DisenoEditado = &d;
   e.PosicionMarca = LargoRegistroContrato;
   e.ConIndiceCodigos = true;
   e.InicioCodigo = 1;
