@@ -157,6 +157,7 @@ void ConfigurarEditorDocumento(LogicaVentanaEditor& v) {
   e.CamposRenglon = CamposPorRenglon;
   e.NuevoEnPrimerCampo = true;
   e.FinEnPrimerCampo = true;
+  e.AvisoSinMarcados = false;
   e.NumeroCamposCriterio = RegDocumento::CamposEncabezado;
   e.AccionEnterEditor = c.AccionEnter;
   e.AccionFlechasEditor = c.AccionFlechas;

@@ -220,7 +220,7 @@ bool EjecutarComandoRegistro(ModeloEditor& e, ComandoEditor comando, int shift, 
       return hecho;
     }
     case ComandoEditor::MoverMarcados:
-      return Cerrado([&] { return MoverMarcadosEditor(a, actual); });
+      return Cerrado([&] { return MoverMarcadosEditor(a, actual, e.AvisoSinMarcados); });
     case ComandoEditor::DuplicarRegistros:
       return Cerrado([&] { return ComandoDuplicar(a, e.ModoEditor != Vista::Tabla, actual, CampoSinCopia(e, campos)) > 0; });
   }

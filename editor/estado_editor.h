@@ -180,6 +180,9 @@ struct EstadoEditor {
   // record's first field instead of its last.
   bool NuevoEnPrimerCampo = false;
   bool FinEnPrimerCampo = false;
+  // Ctrl+Shift+M on a file without marked records says so; documents, contracts and
+  // payments move nothing without a word.
+  bool AvisoSinMarcados = true;
 
   // ---- View and position (set to open at; kept while running) ----
   int ModoEditor = Vista::Tabla;  // Vista::Tabla, Vista::Ficha, Vista::Creacion

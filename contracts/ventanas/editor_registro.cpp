@@ -398,6 +398,7 @@ std::shared_ptr<VistaRegistro> ConfigurarEditorRegistro(ModeloEditor& e, Familia
   e.CentrarVentanaEditor = true;
   e.NuevoEnPrimerCampo = true;
   e.FinEnPrimerCampo = true;
+  e.AvisoSinMarcados = false;
   const Configuracion& cfg = Config();
   e.FuenteEditor = QStringLiteral("Arial");
   if (cfg.FuenteTamanoEdicion > 0) FijarFuenteEdicion(e, cfg.FuenteTamanoEdicion);

@@ -230,6 +230,30 @@ class TeclasRegistro : public AlmacenPrueba {
            m->ClickOperacion(1);
          },
          MarcasTodas},
+        // Ctrl+Shift+Delete: the table's range of records, the card's question (both
+        // cancelled); creation drops the record being typed and starts anew.
+        {"Ctrl+Shift+Delete", Qt::Key_Delete, kCtrlShift, 0,
+         {Dialogo("Eliminación de registros", 2), Pregunta("Está seguro de eliminar el", K(1, qU), RespCancelar),
+          Mueve(K(1, qU), 1)}},
+        // Ctrl+Shift+C, X, V: the table's record, the cards' line (a new record's blank
+        // line shows nothing new when pasted).
+        {"Ctrl+Shift+C", Qt::Key_C, kCtrlShift, 0, {Nada(2), Nada(K(1, qU)), Nada(K(1, qU))}},
+        {"Ctrl+Shift+X", Qt::Key_X, kCtrlShift, 0, {Otra(), Celdas(K(1, qU)), Nada(K(1, qU))}},
+        {"Ctrl+Shift+V", Qt::Key_V, kCtrlShift, 0, {Archivos(2), Celdas(K(2, qU)), Nada(K(1, qU))}, {}, {},
+         [](VentanaEditor& w) { QTest::keyClick(w.Vista()->CajaEnUso(), Qt::Key_C, kCtrlShift); }},
+        // Ctrl+Shift+M with no record marked: nothing moves, without a word; Ctrl+Shift+L,
+        // the table's question on filling the column's blank fields (cancelled).
+        // Neither is the cards'.
+        {"Ctrl+Shift+M", Qt::Key_M, kCtrlShift, 0, {Nada(2), Nada(K(1, qU)), Nada(K(1, qU))}},
+        {"Ctrl+Shift+L", Qt::Key_L, kCtrlShift, 0, {Pregunta("llenar las casillas", 2, RespCancelar), Nada(K(1, qU)), Nada(K(1, qU))}},
+        // Alt+Up: the previous page of lines, the cursor on the same line of the page.
+        {"Alt+Up", Qt::Key_Up, Qt::AltModifier, 0, {Nada(2), Mueve(K(1, qU), K(1, qU)), Mueve(K(1, qU), K(1, qU))}, {}, {},
+         [](VentanaEditor& w) {
+           if (w.Logica().Editor().ModoEditor != Vista::Tabla)
+             QTest::keyClick(w.Vista()->CajaEnUso(), Qt::Key_Down, Qt::AltModifier);
+         }},
+        // F2: editing inside the cell; the cursor stays.
+        {"F2", Qt::Key_F2, Qt::NoModifier, 0, {Nada(2), Nada(K(1, qU)), Nada(K(1, qU))}},
         {"Ctrl+Shift+D", Qt::Key_D, kCtrlShift, 0,
          {Dialogo("Duplicar registros"), Pregunta("duplicar este registro"), Pregunta("duplicar el último registro")}},
         {"Ctrl+Shift+R", Qt::Key_R, kCtrlShift, 0, {Dialogo("Recodificación de registros"), Nada(K(1, qU)), Nada(K(1, qU))}},
@@ -256,6 +280,12 @@ class TeclasRegistro : public AlmacenPrueba {
          {Dialogo("Jerarquía de Ordenamiento"), Dialogo("Jerarquía de Ordenamiento"), Nada()}},
         // Marking from the table and the card; the creation view has no such button.
         {"11 Marcar", Qt::Key_unknown, Qt::NoModifier, 11, {Dialogo("Marcar"), Dialogo("Marcar"), Nada()}},
+        {"5 Buscar", Qt::Key_unknown, Qt::NoModifier, 5, {Dialogo("Búsqueda"), Dialogo("Búsqueda"), Nada()}},
+        {"8 Listados", Qt::Key_unknown, Qt::NoModifier, 8, {Accion("Listados"), Accion("Listados"), Accion("Listados")}},
+        // As Ctrl+Shift+Delete: the table's range, the card's question (both cancelled);
+        // creation drops the record being typed and starts anew.
+        {"12 Eliminar", Qt::Key_unknown, Qt::NoModifier, 12,
+         {Dialogo("Eliminación de registros", 2), Pregunta("Está seguro de eliminar el", 2, RespCancelar), Mueve(2, 1)}},
         {"13 Mayúsculas/Minúsculas/Frase", Qt::Key_unknown, Qt::NoModifier, 13, {Dialogo("Conversión de Texto"), Nada(), Nada()}},
         {"15 Comandos Varios", Qt::Key_unknown, Qt::NoModifier, 15,
          {Accion("Comandos Varios"), Accion("Comandos Varios"), Accion("Comandos Varios")}},

@@ -7,6 +7,7 @@
 // file of three documents of three lines each.
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QPushButton>
 
 #include "contracts/reconstruccion_almacen.h"
@@ -216,6 +217,43 @@ TEST_F(TeclasDocumento, NavegacionYComandosDeLasVistas) {
       // Ctrl+Shift+C, X, V: the table's record to the copy buffer; the card's line to the
       // line clipboard, cut, pasted back.
       {"Ctrl+Shift+X", Qt::Key_X, kCtrlShift, 0, {Otra(), Celdas(L(2, 2)), Nada(L(2, 2))}},
+      {"Ctrl+Shift+C", Qt::Key_C, kCtrlShift, 0, {Nada(2), Nada(L(1, 2)), Nada(L(1, 2))}},
+      // Ctrl+Shift+V after Ctrl+Shift+C: the table inserts the copied document; the card
+      // inserts the copied line (a new document's blank line shows nothing new).
+      {"Ctrl+Shift+V", Qt::Key_V, kCtrlShift, 0, {Archivos(2), Celdas(L(2, 2)), Nada(L(1, 2))}, {}, {},
+       [](VentanaEditor& w) { QTest::keyClick(w.Vista()->CajaEnUso(), Qt::Key_C, kCtrlShift); }},
+      // Ctrl+Shift+A: the table's case conversion; the cards' is another table's row.
+      {"Ctrl+Shift+A", Qt::Key_A, kCtrlShift, 0, {Dialogo("Conversión de Texto"), Otra(), Otra()}},
+      // Ctrl+Shift+L: the table fills the blank fields of the column with the box's text
+      // (the third entry's remission left blank); the cards have no such row.
+      {"Ctrl+Shift+L", Qt::Key_L, kCtrlShift, 0, {Preguntando("llenar las casillas", RespAceptar, Archivos(2)), Nada(3), Nada(3)},
+       {},
+       [this](VentanaEditor&, const CeldasPagina&, const QStringList&) {
+         EXPECT_EQ(RecortarEspacios(LeerCampo(Documento(DocEntradas, 3), Diseno(TipoRegistro::Documento).Campo(RegDocumento::Referencia))), "R2");
+         EXPECT_EQ(RecortarEspacios(LeerCampo(Documento(DocEntradas, 1), Diseno(TipoRegistro::Documento).Campo(RegDocumento::Referencia))), "R1");
+       },
+       [](VentanaEditor& w) {
+         if (w.Logica().Editor().ModoEditor != Vista::Tabla) return;
+         const QString ruta = RutasAlmacen().RutaEntradas;
+         std::string todo = LeerBytes(ruta);
+         std::string d = todo.substr(2 * size_t(RegDocumento::Largo), size_t(RegDocumento::Largo));
+         FijarCampo(d, Diseno(TipoRegistro::Documento).Campo(RegDocumento::Referencia), "");
+         todo.replace(2 * size_t(RegDocumento::Largo), d.size(), d);
+         EscribirBytes(ruta, todo);
+       }},
+      // Ctrl+Shift+M with no document marked: nothing moves, without a word; the cards have
+      // no such row.
+      {"Ctrl+Shift+M", Qt::Key_M, kCtrlShift, 0, {Nada(2), Nada(L(1, 2)), Nada(L(1, 2))}},
+      // Ctrl+Alt+V: the cards paste the clipboard's table into the lines from line 1 (code,
+      // quantity, unit value in its columns 1, 3 and 5).
+      {"Ctrl+Alt+V", Qt::Key_V, Qt::ControlModifier | Qt::AltModifier, 0, {Nada(2), Celdas(L(1, 2)), Celdas(L(1, 2))},
+       {},
+       [](VentanaEditor& w, const CeldasPagina&, const QStringList&) {
+         ModeloEditor& e = w.Logica().Editor();
+         EXPECT_EQ(e.TextoCelda(1, L(1, 1)), "A2");
+         EXPECT_DOUBLE_EQ(std::stod(e.TextoCelda(1, L(1, 2))), 6.0);
+       },
+       [](VentanaEditor&) { QApplication::clipboard()->setText(QStringLiteral("A2\tX\t6\tU\t40\n")); }},
       // Ctrl+Shift+O: the card's lines sorted by their code (A1, A2, A1 to A1, A1, A2).
       {"Ctrl+Shift+O", Qt::Key_O, kCtrlShift, 0,
        {Nada(2), Preguntando("ordenar alfab", RespSi, Celdas(L(1, 2))), Pregunta("ordenar alfab", L(1, 2))}},
@@ -266,6 +304,25 @@ TEST_F(TeclasDocumento, BarraYTeclasDeLaVentana) {
       {"Ctrl+L", Qt::Key_L, kCtrl, 0, {Accion("Listados"), Accion("Listados"), Nada()}},
       {"Ctrl+E, the window's own kind", Qt::Key_E, kCtrl, 0, {Nada(2), Nada(3), Nada(3)}},
       {"F1", Qt::Key_F1, Qt::NoModifier, 0, {Accion("Ayuda"), Accion("Ayuda"), Accion("Ayuda")}},
+      // Ctrl+Up: the card saves (nothing to save here).
+      {"Ctrl+Up", Qt::Key_Up, kCtrl, 0, {Nada(2), Nada(3), Nada(3)}},
+      // Orders' prices, issues' centre resources: not an entry's keys.
+      {"Ctrl+Shift+F", Qt::Key_F, kCtrlShift, 0, {Nada(2), Nada(L(1, 3)), Nada(L(1, 3))}},
+      {"Ctrl+Shift+K", Qt::Key_K, kCtrlShift, 0, {Nada(2), Nada(L(1, 4)), Nada(L(1, 4))}},
+      // Ctrl+Shift+U: the lines take their insumos' pending quantities (none pending: 0)
+      // once the question is answered; a new document has no line.
+      {"Ctrl+Shift+U", Qt::Key_U, kCtrlShift, 0,
+       {Preguntando("cantidades pendientes", RespSi, Celdas(2)), Preguntando("cantidades pendientes", RespSi, Celdas(L(1, 2))),
+        Pregunta("cantidades pendientes", L(1, 2), RespSi)}},
+      {"Ctrl+Shift+U, answered No", Qt::Key_U, kCtrlShift, 0,
+       {Pregunta("cantidades pendientes", 2), Pregunta("cantidades pendientes", L(1, 2)), Pregunta("cantidades pendientes", L(1, 2))}},
+      // Insumo templates: saved from the cards (the name asked; a new document has no
+      // insumo), loaded in creation only (the templates' list).
+      {"Ctrl+Shift+G", Qt::Key_G, kCtrlShift, 0,
+       {Nada(2), Pregunta("grabar la Plantilla de Insumos", L(1, 2), RespCancelar), Aviso("no es posible grabar la Plantilla", L(1, 2))}},
+      {"Ctrl+Shift+P", Qt::Key_P, kCtrlShift, 0, {Nada(2), Nada(L(1, 2)), Accion("Plantillas de Insumos", L(1, 2))}},
+      {"Ctrl+Shift+T", Qt::Key_T, kCtrlShift, 0, {Nada(2), Nada(L(1, 2)), Nada(L(1, 2))}},
+      {"Ctrl+Shift+N", Qt::Key_N, kCtrlShift, 0, {Nada(2), Nada(L(1, 2)), Nada(L(1, 2))}},
       // The edit box's keys.
       {"Ctrl+Insert", Qt::Key_Insert, kCtrl, 0, {Nada(3), Accion("Crear 3", 3), Accion("Crear 3", 3)}},
       {"Ctrl+Tab", Qt::Key_Tab, kCtrl, 0, {Accion("Proveedores", 3), Accion("Proveedores", 3), Accion("Proveedores", 3)}},
