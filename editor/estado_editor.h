@@ -178,6 +178,14 @@ struct EstadoEditor {
   int PrimerCampoVisible = 0, UltimoCampoVisible = 0;  // fields of the lines shown
   int AccionEnterEditor = 0;    // 0 next row; 1 next column; 2 next row, then next column
   int AccionFlechasEditor = 0;  // 0 turn the page at its ends; 1 wrap inside the page
+  // Cards of documents, contracts and payments: a new record read starts on its first
+  // field neither hidden nor locked, wherever the cursor stood; Ctrl+End takes the last
+  // record's first field instead of its last.
+  bool NuevoEnPrimerCampo = false;
+  bool FinEnPrimerCampo = false;
+  // Ctrl+Shift+M on a file without marked records says so; documents, contracts and
+  // payments move nothing without a word.
+  bool AvisoSinMarcados = true;
 
   // ---- View and position (set to open at; kept while running) ----
   int ModoEditor = Vista::Tabla;  // Vista::Tabla, Vista::Ficha, Vista::Creacion

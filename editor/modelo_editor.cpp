@@ -131,7 +131,8 @@ void ModeloEditor::IniciarEditor() {
     }
   }
 
-  if (!paginasPreparadas_ && RenglonesPorPagina > 0) PrepararPaginasRenglones();
+  if (!paginasPreparadas_ && (RenglonesPorPagina > 0 || (FichaPersonalizada && RenglonesMatriz > 0)))
+    PrepararPaginasRenglones();
   CargarImagenVista();
   if (ModoEditor == Vista::Tabla) {
     MargenIzquierdoEditor = imagenVista_.isNull() ? 0 : IzquierdaImagenTabla;
@@ -144,7 +145,7 @@ void ModeloEditor::IniciarEditor() {
     MargenIzquierdoEditor = imagenVista_.isNull() ? 0 : IzquierdaImagenFicha;
     MargenSuperiorEditor = imagenVista_.isNull() ? 0 : ArribaImagenFicha;
     if (!FichaPersonalizada) RenglonesMatriz = CamposRenglon = 0;
-    // A card paged by lines takes its lines back after the table view set them aside.
+    // A designed card takes its lines back after the table view set them aside.
     if (FichaPersonalizada && paginasPreparadas_ && RenglonesMatriz == 0) {
       RenglonesMatriz = renglonesPaginados_;
       CamposRenglon = camposPorRenglon_;
@@ -305,6 +306,7 @@ void ModeloEditor::CargarRenglones(int32_t primero) {
         DesplazadorRenglones.ActualizarIndicadorPagina();
         RangoRenglonesVisibles();
       }
+      if (NuevoEnPrimerCampo) ColumnaActual = PrimeraEditable();
     }
     auto& fila = CeldasEditor[size_t(i - 1)];
     // A record's fields past its last written byte are blank (most lines of a record are

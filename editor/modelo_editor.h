@@ -334,6 +334,10 @@ class ModeloEditor : public EstadoEditor {
   void LlenarColumna();
   // Ctrl+Shift+D in the card views.
   void DuplicarEnFicha();
+  // Card views, what a key that leaves a field does first: the edit box stored into its
+  // cell and the cell redrawn, the family's check of it without messages (its answer does
+  // not stop the key) and its description drawn with the totals.
+  void ConfirmarCeldaFicha();
   // Mark commands that the editor runs itself: 1 toggles the current record's mark.
   void MarcarRegistros(int operacion);
   // Ctrl+Shift+C: the current record as stored into the copy buffer (RegistroCopiadoEditor),
