@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
+#include <cmath>
 
 #include "editor/dialogo_marca.h"
 #include "kernel/archivos.h"
@@ -23,6 +24,7 @@
 #include "kernel/estado_proceso.h"
 #include "platform/carpetas.h"
 #include "platform/cp1252.h"
+#include "platform/dibujo_texto.h"
 #include "platform/dialogo_archivo.h"
 #include "platform/documentos_escritorio.h"
 #include "platform/entorno_ventanas.h"
@@ -96,6 +98,14 @@ QFont FuenteDe(const QString& nombre, int tamano, bool negrita, bool cursiva) {
   f.setBold(negrita);
   f.setItalic(cursiva);
   return f;
+}
+
+// The width of the widest figure of n characters in the font: n of its widest digit (a
+// sign or a point is narrower).
+int AnchoCifras(const QFontMetricsF& fm, int caracteres) {
+  double ancho = 0;
+  for (char16_t d = u'0'; d <= u'9'; ++d) ancho = std::max(ancho, fm.horizontalAdvance(QString(caracteres, QChar(d))));
+  return int(std::ceil(ancho));
 }
 
 // The longest beginning of the text narrower than the width.
@@ -236,6 +246,12 @@ void LienzoVentana::DibujarRenglonesVentana(QPainter& g) const {
     const QFontMetrics fm(g.font());
     for (int c = 1; c <= p.NumColumnasVentana; ++c) {
       const int ancho = mc.AnchoColumna(c), x = mc.XColumna(c);
+      if (mc.ColumnaCifraVentana(c)) {
+        // A figure is never cut: a column narrower than it shows it in a smaller letter.
+        DibujarTextoEntero(g, QRect(x, mc.YRenglon(r), ancho - 1, mc.AltoRenglonVentana()),
+                           DeCp1252(fila.textos[size_t(c - 1)]), mc.AlineacionColumna(c));
+        continue;
+      }
       const QString texto = RecortarTextoVentana(fm, DeCp1252(fila.textos[size_t(c - 1)]), ancho);
       const int wt = fm.horizontalAdvance(texto);
       int xt = x;
@@ -370,6 +386,9 @@ Ventana::Ventana(ParametrosVentana p, QWidget* padre) : QDialog(padre), modelo_(
   // were left.
   const QFontMetrics titulos(lienzo_->FuenteTitulos());
   modelo_.DarLugarATitulos([&titulos](const QString& t) { return titulos.horizontalAdvance(t); });
+  // Figures in the rows' letter, bold where the list marks records.
+  const QFontMetricsF cifras(lienzo_->FuenteRenglones(modelo_.P().MarcarEnVentana != 0));
+  modelo_.DarLugarACifras([&cifras](int caracteres) { return AnchoCifras(cifras, caracteres); });
   const std::vector<int> disenados = modelo_.P().AnchosVentana;
   LeerInfoVentana(&modelo_.P());
   modelo_.AnchosParaLaFuente(disenados);
@@ -841,7 +860,7 @@ void Ventana::ExplorarArchivo() {
 }
 
 void Ventana::MostrarInfo() {
-  const QString texto = modelo_.TextoInfoVentana();
+  const QString texto = modelo_.TextoInfoVentana(CalculaColumnas());
   if (!texto.isEmpty()) MsgBox(texto, Msg::Aceptar);
 }
 

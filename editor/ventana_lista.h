@@ -160,6 +160,9 @@ class LienzoVentana : public QWidget {
   bool Arrastrando() const { return columnaArrastre_ > 0; }
   QFont FuenteRenglones(bool negrita) const;
   QFont FuenteTitulos() const;
+  // Writes the page's rows on a painter over the frame (the canvas draws them on its
+  // picture; a test may record what they write).
+  void DibujarRenglonesVentana(QPainter& p) const;
 
  protected:
   void paintEvent(QPaintEvent* e) override;
@@ -170,7 +173,6 @@ class LienzoVentana : public QWidget {
   void wheelEvent(QWheelEvent* e) override;
 
  private:
-  void DibujarRenglonesVentana(QPainter& p) const;
   void DibujarCursorVentana(QPainter& p) const;
 
   Ventana* ventana_;
