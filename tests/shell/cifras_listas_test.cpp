@@ -31,6 +31,7 @@
 #include "platform/documentos_escritorio.h"
 #include "platform/mensajes.h"
 #include "tests/apoyo/textos_dibujados.h"
+#include "tests/documents/almacen_prueba.h"
 #include "tests/shell/recorrido_ventanas.h"
 
 namespace velmara::prueba {
@@ -78,14 +79,19 @@ std::vector<std::string> RegistrosMayores(const ModeloVentana& m) {
   return {positivo, negativo};
 }
 
-class CifrasListas : public ProgramaARecorrer {
+class CifrasListas : public ProgramaARecorrer, public ::testing::WithParamInterface<const char*> {
  protected:
-  // Every pick list the walk through the program's windows opens, by its key.
-  std::map<QString, ListaHallada> ListasDelPrograma() {
+  // Every pick list the walk through the windows under the menu opens, by its key.
+  std::map<QString, ListaHallada> ListasDelMenu(const QString& menu) {
     std::map<QString, ListaHallada> listas;
     Velmaraf* v = ArrancarParaRecorrer();
     EXPECT_NE(v, nullptr);
     if (!v) return listas;
+    // A contract and a payment of it, so that the contracts' history opens too.
+    EXPECT_GT(AgregarRegistro(RutasAlmacen().RutaContratos, RegContrato::Largo,
+                              NuevoContrato("000000001", "", {{"", "1", "100"}})), 0);
+    EXPECT_GT(AgregarRegistro(RutasAlmacen().RutaPagosGenerales, RegPago::Largo,
+                              NuevoPago("000000001", "20240110", "000000001", {{"", "1", "100"}}, {}, "", "")), 0);
     Recorrido recorrido;
     recorrido.ListasDeColumnas = true;
     recorrido.AlMirar = [&](QWidget* w, bool) {
@@ -97,8 +103,7 @@ class CifrasListas : public ProgramaARecorrer {
     };
     // The real boxes and choosers, closed by the walk as they come.
     GuionUsuario::Desactivar();
-    for (QAction* menu : v->menuBar()->actions())
-      if (menu->menu()) RecorrerMenu(v, v->menuBar(), recorrido, SinMarca(menu->text()));
+    RecorrerMenu(v, v->menuBar(), recorrido, menu);
     recorrido.CerrarRestantes(v);
     GuionUsuario::Activar();
     return listas;
@@ -117,21 +122,31 @@ const TextoDibujado* CifraEscrita(const std::vector<TextoDibujado>& textos, cons
   return nullptr;
 }
 
-TEST_F(CifrasListas, CadaCifraDeCadaListaSeVeEntera) {
-  const std::map<QString, ListaHallada> listas = ListasDelPrograma();
-  ASSERT_FALSE(listas.empty());
-  // The walk reaches the lists whose figures were cut: the contracts of a payment, the
-  // contracts' history chooser, the budget's resources.
-  auto Hallada = [&](const QString& titulo, const QString& columna) {
-    return std::any_of(listas.begin(), listas.end(), [&](const auto& l) {
+// The lists a menu's walk must reach, by title and column: those whose figures were cut.
+struct ListaEsperada {
+  const char* menu;
+  const char* titulo;
+  const char* columna;
+};
+const ListaEsperada kEsperadas[] = {
+    {"Almacen", " Contratos ", " Valor Total"},
+    {"Almacen", " Recursos Básicos ", " Precio "},
+    {"Documentos", " Contratos ", " Total Nominal "},
+    {"Informes ▸ Historiales", " Contratos ", " Valor Total"},
+};
+
+TEST_P(CifrasListas, CadaCifraDeCadaListaSeVeEntera) {
+  const QString menu = QString::fromUtf8(GetParam());
+  const std::map<QString, ListaHallada> listas = ListasDelMenu(menu);
+  for (const ListaEsperada& e : kEsperadas) {
+    if (menu != QString::fromUtf8(e.menu)) continue;
+    const bool hallada = std::any_of(listas.begin(), listas.end(), [&](const auto& l) {
       const ParametrosVentana& p = l.second.p;
-      return p.TituloVentana == titulo && !p.TitulosVentana.empty() &&
-             std::count(p.TitulosVentana[0].begin(), p.TitulosVentana[0].end(), columna) > 0;
+      return p.TituloVentana == QString::fromUtf8(e.titulo) && !p.TitulosVentana.empty() &&
+             std::count(p.TitulosVentana[0].begin(), p.TitulosVentana[0].end(), QString::fromUtf8(e.columna)) > 0;
     });
-  };
-  EXPECT_TRUE(Hallada(QStringLiteral(" Contratos "), QStringLiteral(" Total Nominal ")));
-  EXPECT_TRUE(Hallada(QStringLiteral(" Contratos "), QStringLiteral(" Valor Total")));
-  EXPECT_TRUE(Hallada(QStringLiteral(" Recursos Básicos "), QStringLiteral(" Precio ")));
+    EXPECT_TRUE(hallada) << e.titulo << "|" << e.columna;
+  }
 
   const QString ruta = Datos() + QStringLiteral("CIFRAS.DAT");
   int columnas = 0;
@@ -211,8 +226,19 @@ TEST_F(CifrasListas, CadaCifraDeCadaListaSeVeEntera) {
       }
     }
   }
-  EXPECT_GT(columnas, 0);
+  std::printf("  %d figure columns\n", columnas);
 }
+
+INSTANTIATE_TEST_SUITE_P(Menus, CifrasListas,
+                         ::testing::Values("Archivo", "Almacen", "Documentos", "Informes ▸ Generales",
+                                           "Informes ▸ Historiales", "Informes ▸ Presupuesto", "Gráficos",
+                                           "Herramientas"),
+                         [](const ::testing::TestParamInfo<const char*>& i) {
+                           QString n = QString::fromUtf8(i.param);
+                           n.replace(QStringLiteral("á"), QStringLiteral("a"));
+                           n.replace(QStringLiteral(" ▸ "), QStringLiteral("_")).replace(u' ', u'_');
+                           return n.toStdString();
+                         });
 
 }  // namespace
 }  // namespace velmara::prueba

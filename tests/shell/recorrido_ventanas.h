@@ -118,9 +118,11 @@ class Recorrido : public QObject {
     return w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip || w->windowType() == Qt::SplashScreen;
   }
 
+  // As the title bar's close button does: a window's own closing (a report window gives the
+  // main window back) runs; a dialog that stays up is then turned down.
   static void Cerrar(QWidget* w) {
-    if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
-    if (w->isVisible()) w->close();
+    w->close();
+    if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) d->reject();
   }
 
   void Mirar(QWidget* w) {
