@@ -678,10 +678,10 @@ std::vector<RenglonDetalle> ModeloVentana::LlenarDetalleVentana() {
         if (archivoInsumos.Leer(k, &insumo))
           d.descripcion = std::string(LeerCampoRecortado(insumo, CampoDe<TipoRegistro::Insumo>(RegInsumo::Descripcion)));
       }
-      d.cantidad = std::string(LeerCampoRecortado(reg, {base + 10, 10}));
+      d.cantidad = std::string(LeerCampoRecortado(reg, {base + 10, kLargoCantidadDetalle}));
     } else {
       d.descripcion = std::string(LeerCampoRecortado(reg, {base + 10, 90}));
-      d.cantidad = std::string(LeerCampoRecortado(reg, {base + 100, 10}));
+      d.cantidad = std::string(LeerCampoRecortado(reg, {base + 100, kLargoCantidadDetalle}));
     }
     renglones.push_back(std::move(d));
   }

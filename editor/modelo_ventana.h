@@ -134,7 +134,8 @@ struct ColumnaCalculada {
 };
 ColumnaCalculada LeerColumnaCalculada(std::string_view formato);
 
-// A line of a template's detail.
+// A line of a template's detail; its quantity is a field of this many characters.
+constexpr int kLargoCantidadDetalle = 10;
 struct RenglonDetalle {
   std::string codigo, descripcion, cantidad;
 };

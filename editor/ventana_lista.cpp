@@ -100,14 +100,6 @@ QFont FuenteDe(const QString& nombre, int tamano, bool negrita, bool cursiva) {
   return f;
 }
 
-// The width of the widest figure of n characters in the font: n of its widest digit (a
-// sign or a point is narrower).
-int AnchoCifras(const QFontMetricsF& fm, int caracteres) {
-  double ancho = 0;
-  for (char16_t d = u'0'; d <= u'9'; ++d) ancho = std::max(ancho, fm.horizontalAdvance(QString(caracteres, QChar(d))));
-  return int(std::ceil(ancho));
-}
-
 // The longest beginning of the text narrower than the width.
 QString RecortarTextoVentana(const QFontMetrics& fm, const QString& texto, int ancho) {
   QString t = texto;
@@ -116,6 +108,12 @@ QString RecortarTextoVentana(const QFontMetrics& fm, const QString& texto, int a
 }
 
 }  // namespace
+
+int AnchoCifras(const QFontMetricsF& fm, int caracteres) {
+  double ancho = 0;
+  for (char16_t d = u'0'; d <= u'9'; ++d) ancho = std::max(ancho, fm.horizontalAdvance(QString(caracteres, QChar(d))));
+  return int(std::ceil(ancho));
+}
 
 ServiciosVentanaLista& ServiciosVentanas() { return TablaServicios<ServiciosVentanaLista>(&ReiniciarServiciosVentanas); }
 void ReiniciarServiciosVentanas() { ServiciosVentanas() = ServiciosPredeterminados(); }

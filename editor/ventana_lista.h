@@ -29,6 +29,8 @@ class QLineEdit;
 class QScrollArea;
 class QScrollBar;
 
+class QFontMetricsF;
+
 namespace velmara {
 
 // The dialogs and services the pick windows call. The program's own are used unless a
@@ -61,6 +63,9 @@ PeticionOrden ColumnasOrdenVentana(const ParametrosVentana& p);
 // The five buttons of the strip, in order.
 enum BotonVentana { BotonBuscar = 0, BotonMarcar, BotonOrdenar, BotonExplorar, BotonAyuda };
 QString TextoBotonVentana(int boton);  // " Buscar [F3] " ...
+// The width of the widest figure of n characters in the font: n of its widest digit (a
+// sign or a point is narrower).
+int AnchoCifras(const QFontMetricsF& fm, int caracteres);
 
 class LienzoVentana;
 class BarraVentana;

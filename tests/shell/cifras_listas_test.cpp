@@ -196,7 +196,9 @@ TEST_P(CifrasListas, CadaCifraDeCadaListaSeVeEntera) {
           for (size_t r = 0; r < registros.size(); ++r) {
             const QString cifra = DeCp1252(m.TextoColumnaVentana(registros[r], c, w->CalculaColumnas()));
             SCOPED_TRACE(cifra.toStdString());
-            if (r == 0 && !m.ColumnaCalculadaVentana(c)) EXPECT_EQ(cifra, QString(m.LargoCifraVentana(c), u'9'));
+            if (r == 0 && !m.ColumnaCalculadaVentana(c)) {
+              EXPECT_EQ(cifra, QString(m.LargoCifraVentana(c), u'9'));
+            }
             const TextoDibujado* t = CifraEscrita(d.Textos(), m, int(r) + 1, c);
             ASSERT_NE(t, nullptr) << "column " << c << " wrote nothing";
             EXPECT_EQ(t->texto, cifra) << "column " << c;
@@ -207,8 +209,9 @@ TEST_P(CifrasListas, CadaCifraDeCadaListaSeVeEntera) {
               EXPECT_LE(t->recorte.right(), derecha + 0.01);
             }
             // Laid out by the list, the figure keeps the rows' letter, neither smaller nor narrower.
-            if (!angostadas)
+            if (!angostadas) {
               EXPECT_NEAR(t->lugar.width(), QFontMetricsF(letra).horizontalAdvance(cifra), 0.5) << "column " << c;
+            }
             // F2 on the row tells a computed column as the row shows it.
             if (m.ColumnaCalculadaVentana(c) && !angostadas && tamano == kFuenteEdicionMinima) {
               m.P().RenglonActualVentana = int(r) + 1;
