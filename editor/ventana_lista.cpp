@@ -386,10 +386,13 @@ Ventana::Ventana(ParametrosVentana p, QWidget* padre) : QDialog(padre), modelo_(
   modelo_.DarLugarATitulos([&titulos](const QString& t) { return titulos.horizontalAdvance(t); });
   // Figures in the rows' letter, bold where the list marks records.
   const QFontMetricsF cifras(lienzo_->FuenteRenglones(modelo_.P().MarcarEnVentana != 0));
+  const std::vector<int> sinCifras = modelo_.P().AnchosVentana;
   modelo_.DarLugarACifras([&cifras](int caracteres) { return AnchoCifras(cifras, caracteres); });
   const std::vector<int> disenados = modelo_.P().AnchosVentana;
-  LeerInfoVentana(&modelo_.P());
+  const bool leidos = LeerInfoVentana(&modelo_.P());
+  anchosAGuardar_ = leidos ? modelo_.P().AnchosVentana : sinCifras;
   modelo_.AnchosParaLaFuente(disenados);
+  anchosAbiertos_ = modelo_.P().AnchosVentana;
   DisponerVentana();
 
   // The check box of the strip.
@@ -574,6 +577,12 @@ void Ventana::done(int r) {
   modelo_.CerrarArchivoVentana();
   ParametrosVentana guardados = p;
   guardados.AnchosVentana = modelo_.AnchosAlTamanoDisenado();
+  // A larger letter's figures widen their columns only while the list shows it: a column
+  // the user did not move keeps the width it opened with, so that a smaller letter opens as
+  // it did.
+  if (modelo_.EscalaAnchos() > 1)
+    for (size_t k = 0; k < guardados.AnchosVentana.size() && k < anchosAbiertos_.size() && k < anchosAGuardar_.size(); ++k)
+      if (p.AnchosVentana[k] == anchosAbiertos_[k]) guardados.AnchosVentana[k] = anchosAGuardar_[k];
   GrabarInfoVentana(guardados);
   p.ConCasillaVentana = 0;
   QDialog::done(r);

@@ -126,6 +126,9 @@ class Ventana : public QDialog {
   void showEvent(QShowEvent* e) override;
 
   ModeloVentana modelo_;
+  // The widths as the list opened (in pixels), and those to keep for a column the user left
+  // as it opened: without the room its figures took at this size of the letter.
+  std::vector<int> anchosAbiertos_, anchosAGuardar_;
   bool cargando_ = true;
   QWidget* picBarra_ = nullptr;
   LienzoVentana* lienzo_ = nullptr;

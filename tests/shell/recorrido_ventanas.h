@@ -36,6 +36,7 @@
 #include "kernel/estado_ventanas.h"
 #include "platform/ventanas.h"
 #include "reporting/franja_informe.h"
+#include "reporting/ventana_informe.h"
 #include "shell/ventana_ayuda.h"
 #include "shell/ventana_explorador.h"
 #include "tests/presupuesto_prueba/presupuesto_prueba.h"
@@ -118,11 +119,17 @@ class Recorrido : public QObject {
     return w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip || w->windowType() == Qt::SplashScreen;
   }
 
-  // As the title bar's close button does: a window's own closing (a report window gives the
-  // main window back) runs; a dialog that stays up is then turned down.
+  // A dialog is turned down as Esc does, so that a dialog already answered and waiting to
+  // return gives its command no answer. A report window is closed as its close button does:
+  // its own closing gives the main window back (and deletes it).
   static void Cerrar(QWidget* w) {
-    w->close();
-    if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) d->reject();
+    QPointer<QWidget> p(w);
+    if (qobject_cast<VentanaInforme*>(w)) {
+      w->close();
+      return;
+    }
+    if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+    if (p && p->isVisible()) p->close();
   }
 
   void Mirar(QWidget* w) {
