@@ -158,6 +158,9 @@ struct EstadoEditor {
   QString ImagenTabla, ImagenFicha, ImagenCreacion;  // picture files ("" none)
   int IzquierdaImagenTabla = 0, ArribaImagenTabla = 0;
   int IzquierdaImagenFicha = 0, ArribaImagenFicha = 0;
+  // Where the card and creation pictures draw their frame's right border (the card's header
+  // line ends before it); 0: no frame, the canvas's right edge.
+  int DerechaMarcoFicha = 0;
   bool TitulosSobreImagen = false;
   bool FichaPersonalizada = false;
   QRect BarraFichaDisenada;  // designed card: left, top and height of its scroll bar (null: beside the card)

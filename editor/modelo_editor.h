@@ -238,6 +238,12 @@ class ModeloEditor : public EstadoEditor {
   void DibujarMarcoFicha();
   void DibujarTabla();
   void DibujarFicha();
+  // The card's header line above its first field: the record's place and, where the window
+  // shows it, the last record's code and description; inside the picture's frame
+  // (DerechaMarcoFicha), ending in "…" with the whole line as the tooltip when it is longer.
+  void DibujarCabeceraFicha(QPainter& p);
+  QString TextoCabeceraFicha();
+  QRect CajaCabeceraFicha() const;
   void DibujarCelda(int renglon, int columna);
   // Card views: field c over its place cleared back to the frame, with the caller's
   // painter on Lienzo (a family's drawing hook redraws cells its own values changed).

@@ -68,6 +68,7 @@ void ConfigurarEditorMaestro(LogicaVentanaEditor& v, TipoRegistro tipo, const QS
   e.ArribaImagenTabla = im.YTabla;
   e.IzquierdaImagenFicha = im.XFicha;
   e.ArribaImagenFicha = im.YFicha;
+  e.DerechaMarcoFicha = im.DerechaMarcoFicha;
   e.ColorColumnaAlterna = ColorEditor(c.FondoFormato);
   MarcoEditorMaestro(e);
   // The columns: field k of the record in column k.

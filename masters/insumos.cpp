@@ -92,6 +92,7 @@ void ConfigurarEditorInsumos(LogicaVentanaEditor& v) {
   e.ArribaImagenTabla = 94;
   e.IzquierdaImagenFicha = -159;
   e.ArribaImagenFicha = 151;
+  e.DerechaMarcoFicha = 790;
   e.ColorColumnaAlterna = ColorEditor(c.FondoFormato);
   MarcoEditorMaestro(e);
   // The columns: field k of the record in column k.

@@ -840,6 +840,33 @@ TEST_F(Ventana2Prueba, LasTeclasQueDejanElCursorEnUnRenglonRellenanElDetalle) {
   }
 }
 
+// The detail's quantity shows the largest its field holds whole, at every size the lists
+// are offered in: the column is as wide as that figure in the grid's letter.
+TEST_F(Ventana2Prueba, LaCantidadDelDetalleSeVeEntera) {
+  std::string t = prueba::LeerBytes(Ruta()).substr(0, size_t(RegDocumento::Largo));
+  const std::string mayor(size_t(kLargoCantidadDetalle), '9'), menor = '-' + mayor.substr(1);
+  FijarCampo(t, {810, kLargoCantidadDetalle}, mayor);
+  FijarCampo(t, {1010, kLargoCantidadDetalle}, menor);
+  ASSERT_TRUE(prueba::EscribirBytes(Ruta(), t));
+  for (int tamano = kFuenteEdicionMinima; tamano <= kFuenteEdicionMaxima; ++tamano) {
+    SCOPED_TRACE(tamano);
+    ParametrosVentana p = ParametrosPlantillas();
+    p.TamanoFuenteVentana = tamano;
+    Ventana2 v(p);
+    v.show();
+    if (!v.Casilla()->isChecked()) QTest::mouseClick(v.Casilla(), Qt::LeftButton);
+    ASSERT_EQ(v.Grid1().Rows(), 3);
+    const QFontMetrics fm(v.Lienzo()->FuenteRenglones(false));
+    const int ancho = v.Grid1().ColWidth(2) / kTwipsPorPixel;
+    for (int fila = 1; fila <= 2; ++fila) {
+      const QString cifra = v.Grid1().TextMatrix(fila, 2);
+      EXPECT_EQ(cifra, QString::fromStdString(fila == 1 ? mayor : menor));
+      EXPECT_LE(fm.horizontalAdvance(cifra) + 1, ancho) << cifra.toStdString();
+    }
+    v.close();
+  }
+}
+
 // The templates' list, narrowed below its code column's caption by a drag, opens again
 // with the widths it was closed with.
 TEST_F(Ventana2Prueba, UnaColumnaAngostadaVuelveComoSeDejo) {
