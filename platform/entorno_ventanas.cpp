@@ -166,6 +166,11 @@ QRect ParteParaAyuda(const QWidget& ventana) {
   return parte.isEmpty() ? QRect() : QRect(ventana.mapToGlobal(parte.topLeft()), parte.size());
 }
 
+bool AcortarParaAyuda(QWidget& ventana, int pixeles) {
+  const ReglaAyuda* r = ReglaAyudaDe(ventana);
+  return pixeles > 0 && r && r->Acortar && r->Acortar(ventana, pixeles);
+}
+
 QRect VentanaJuntoA(const QRect& util, const QSize& deseado, const QMargins& marco, const QRect& visible,
                     const QSize& minimo, QPoint* visibleMovido) {
   if (visibleMovido) *visibleMovido = visible.topLeft();

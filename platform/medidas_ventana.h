@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QSize>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class QWidget;
@@ -29,13 +30,21 @@ struct ReglaAyuda {
   // The part the help may cover, in the window's own coordinates; empty: none now. A part
   // lower than the help's least height has the help reach up from its bottom edge.
   std::function<QRect(const QWidget& ventana)> Parte;
+  // A kind whose rows scroll may be made shorter, by whole rows, so that the part grows by
+  // at least that many pixels (a report whose rows fill its grid); false where it cannot.
+  // Null: a kind that keeps its height (a card, a document, whose totals would go).
+  std::function<bool(QWidget& ventana, int pixeles)> Acortar;
 };
 bool RegistrarReglaAyuda(ReglaAyuda regla);
-// For a window class V whose rule is parte (a function of V).
+// For a window class V whose rule is parte (a function of V), and acortar where it may be
+// made shorter.
 template <typename V>
-bool RegistrarReglaAyuda(const char* clase, const char* enVista, QRect (*parte)(const V& ventana)) {
-  return RegistrarReglaAyuda({clase, enVista, [](const QWidget& w) { return dynamic_cast<const V*>(&w) != nullptr; },
-                              [parte](const QWidget& w) { return parte(dynamic_cast<const V&>(w)); }});
+bool RegistrarReglaAyuda(const char* clase, const char* enVista, QRect (*parte)(const V& ventana),
+                         bool (*acortar)(V& ventana, int pixeles) = nullptr) {
+  ReglaAyuda r{clase, enVista, [](const QWidget& w) { return dynamic_cast<const V*>(&w) != nullptr; },
+               [parte](const QWidget& w) { return parte(dynamic_cast<const V&>(w)); }, nullptr};
+  if (acortar) r.Acortar = [acortar](QWidget& w, int pixeles) { return acortar(dynamic_cast<V&>(w), pixeles); };
+  return RegistrarReglaAyuda(std::move(r));
 }
 const std::vector<ReglaAyuda>& ReglasAyuda();
 // The rule of the window's kind, or null.
@@ -43,6 +52,8 @@ const ReglaAyuda* ReglaAyudaDe(const QWidget& ventana);
 // The part of the window the help may cover, in global coordinates; empty when its kind
 // has no rule or leaves nothing now.
 QRect ParteParaAyuda(const QWidget& ventana);
+// The window made shorter by at least pixeles where the rule of its kind allows it.
+bool AcortarParaAyuda(QWidget& ventana, int pixeles);
 
 // The frame measured the same way whether the window is shown or not: the estimate that
 // MarcoVentana gives before showing, or the real frame where that is larger. For a window

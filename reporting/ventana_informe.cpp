@@ -98,7 +98,7 @@ namespace {
 // The help over a report, history or listing, where the screen leaves no room beside it:
 // the grid's empty part below its last row, so that the strip, the headings, every row's
 // figures and the totals stay in sight. A grid whose rows fill it leaves only its bottom
-// edge: the help then reaches up from there over the lowest rows shown.
+// edge.
 QRect ParteAyudaInforme(const VentanaInforme& v) {
   const VistaCuadricula* vista = v.Vista();
   if (!vista || !vista->isVisible()) return {};
@@ -108,8 +108,11 @@ QRect ParteAyudaInforme(const VentanaInforme& v) {
   const int y = vista->viewport()->mapTo(&v, QPoint(0, std::max(0, abajo))).y();
   return QRect(QPoint(0, std::min(y, v.height() - 1)), QPoint(v.width() - 1, v.height() - 1));
 }
+// A grid whose rows fill it leaves only its bottom edge: the window is then made shorter by
+// whole rows, which scroll, so that the help stands below them rather than over the lowest.
+bool AcortarParaAyudaInforme(VentanaInforme& v, int pixeles) { return v.Acortar(pixeles); }
 [[maybe_unused]] const bool kReglaAyuda = RegistrarReglaAyuda<VentanaInforme>(
-    "informe", "la franja, los títulos, las filas y los totales", &ParteAyudaInforme);
+    "informe", "la franja, los títulos, las filas y los totales", &ParteAyudaInforme, &AcortarParaAyudaInforme);
 }  // namespace
 
 QString CaptionInforme(const QString& titulo) {
@@ -340,6 +343,20 @@ void VentanaInforme::Ajustar() {
   // A grid narrower than the window's least width takes the whole width.
   if (vista_->width() < width()) vista_->resize(width(), vista_->height());
   vista_->Sincronizar();
+}
+
+bool VentanaInforme::Acortar(int pixeles) {
+  const int filas = vista_->model() ? vista_->model()->rowCount() : 0;
+  if (pixeles <= 0 || filas <= 0) return false;
+  const int altoFila = std::max(1, vista_->rowHeight(filas - 1));
+  const int menos = (pixeles + altoFila - 1) / altoFila * altoFila;
+  const int fijas = grilla_.FixedRows() * altoFila;
+  if (vista_->height() - menos < fijas + altoFila + 2) return false;
+  vista_->resize(vista_->width(), vista_->height() - menos);
+  resize(width(), height() - menos);
+  filasMostradas_ = std::max(1, filasMostradas_ - menos / altoFila);
+  vista_->Sincronizar();
+  return true;
 }
 
 void VentanaInforme::resizeEvent(QResizeEvent* e) {

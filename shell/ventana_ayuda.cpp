@@ -287,7 +287,8 @@ QRect AyudaSobreArea(const QRect& area, const QSize& minimo, const QMargins& mar
   return QRect(QPoint(x, y), tamano);
 }
 
-bool VentanaAyuda::PonerJunto(const QRect& enUso, QPoint* enUsoMovida, bool cubrir, const QRect& cubrible) {
+bool VentanaAyuda::PonerJunto(const QRect& enUso, QPoint* enUsoMovida, bool cubrir, const QRect& cubrible,
+                              QWidget* ventanaEnUso) {
   const QScreen* pantalla = QGuiApplication::screenAt(enUso.center());
   if (!pantalla) pantalla = screen();
   if (!pantalla) return false;
@@ -310,6 +311,15 @@ bool VentanaAyuda::PonerJunto(const QRect& enUso, QPoint* enUsoMovida, bool cubr
     // that it reaches up over the window.
     const QSize menor(minimo.width(), minimumSizeHint().expandedTo(kTamanoMinimoSobreParte).height());
     lugar = AyudaSobreArea(area.intersected(pantalla->availableGeometry()), menor, marco, izquierda);
+    // Reaching up over what the window is read by (a report whose rows fill its grid): that
+    // window made shorter by what is missing, where its kind allows, and the help over the
+    // part left and the room emptied below it.
+    if (lugar.top() < area.top() && ventanaEnUso && AcortarParaAyuda(*ventanaEnUso, area.top() - lugar.top())) {
+      const QRect parte = ParteParaAyuda(*ventanaEnUso);
+      if (!parte.isEmpty()) area.setTop(parte.top());
+      area.setBottom(std::max(area.bottom(), enUso.bottom()));
+      lugar = AyudaSobreArea(area.intersected(pantalla->availableGeometry()), menor, marco, izquierda);
+    }
     lugarSobreParte_ = lugar;
   } else if (cubre && !cubrir) {
     // No room even with the window in use at an edge: both stay where they are.
@@ -383,7 +393,10 @@ void VentanaAyuda::SeguirVentanaEnUso(QWindow* ventana) {
       // leaves the room; moved over it later by the user, it stays where it was put.
       const QRect marco = ventana->frameGeometry();
       QPoint movida;
-      if (frameGeometry().intersects(marco) && PonerJunto(marco, &movida, false, AreaCubrible(ventana)) &&
+      QWidget* w = nullptr;
+      for (QWidget* t : QApplication::topLevelWidgets())
+        if (t->windowHandle() == ventana) w = t;
+      if (frameGeometry().intersects(marco) && PonerJunto(marco, &movida, false, AreaCubrible(ventana), w) &&
           movida != marco.topLeft())
         ventana->setFramePosition(movida);
     }
@@ -450,12 +463,12 @@ bool AbrirVentanaAyuda(const QString& ruta, const QString& seccion) {
   if (modal && modal != v && modal->isVisible()) {
     v->TomarVentanaEnUso(modal->windowHandle());
     QPoint dialogo;
-    v->PonerJunto(modal->frameGeometry(), &dialogo, true, ParteParaAyuda(*modal));
+    v->PonerJunto(modal->frameGeometry(), &dialogo, true, ParteParaAyuda(*modal), modal);
     if (dialogo != modal->frameGeometry().topLeft()) modal->move(dialogo);
   } else if (enUso && enUso != v && enUso->isVisible() && enUso->windowHandle()) {
     v->TomarVentanaEnUso(enUso->windowHandle());
     QPoint movida;
-    if (v->PonerJunto(enUso->frameGeometry(), &movida, false, AreaCubrible(enUso->windowHandle())) &&
+    if (v->PonerJunto(enUso->frameGeometry(), &movida, false, AreaCubrible(enUso->windowHandle()), enUso) &&
         movida != enUso->frameGeometry().topLeft())
       enUso->move(movida);
   }

@@ -62,8 +62,10 @@ class VentanaAyuda : public QWidget {
   // caller to move it). Where there is no room, the help covers it when cubrir, else both
   // stay where they are.
   // With `cubrible`, the part of the window in use the help may cover, it goes there where
-  // there is no room beside it (and counts as placed).
-  bool PonerJunto(const QRect& enUso, QPoint* enUsoMovida, bool cubrir, const QRect& cubrible = QRect());
+  // there is no room beside it (and counts as placed); a part too low for it has
+  // ventanaEnUso made shorter where its kind allows.
+  bool PonerJunto(const QRect& enUso, QPoint* enUsoMovida, bool cubrir, const QRect& cubrible = QRect(),
+                  QWidget* ventanaEnUso = nullptr);
   // Its frame whole inside the usable area of its screen: smaller where it does not fit,
   // moved in where it stands out.
   void CaberEnPantalla();
