@@ -2,6 +2,7 @@
 // it goes over it: for the tests that open the help over the program's windows (the walk of
 // every menu, the tutor and the quick guide played as a reader follows them).
 #pragma once
+#include <QLabel>
 #include <QListWidget>
 #include <algorithm>
 #include <QRect>
