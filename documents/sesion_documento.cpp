@@ -158,6 +158,7 @@ void ConfigurarEditorDocumento(LogicaVentanaEditor& v) {
   e.CamposRenglon = CamposPorRenglon;
   e.NuevoEnPrimerCampo = true;
   e.FinEnPrimerCampo = true;
+  e.MarcarEnFicha = true;
   e.AvisoSinMarcados = false;
   e.NumeroCamposCriterio = RegDocumento::CamposEncabezado;
   e.AccionEnterEditor = c.AccionEnter;

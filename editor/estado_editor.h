@@ -186,6 +186,9 @@ struct EstadoEditor {
   // record's first field instead of its last.
   bool NuevoEnPrimerCampo = false;
   bool FinEnPrimerCampo = false;
+  // Ctrl+Shift+Tab opens the marking dialog from a card too (documents, contracts and
+  // payments); the masters' cards have no such key.
+  bool MarcarEnFicha = false;
   // Ctrl+Shift+M on a file without marked records says so; documents, contracts and
   // payments move nothing without a word.
   bool AvisoSinMarcados = true;

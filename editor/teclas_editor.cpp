@@ -500,9 +500,8 @@ void ModeloEditor::TeclaEditorFicha(int& codigo, int shift) {
       else if (Ejecutar(ComandoEditor::EliminarRegistros, shift)) RefrescarEditor(-1);
       return UbicarCajaEdicion();
     case Tecla::Tab:
-      // Only the document, contract and payment cards mark from a card (the same cards
-      // whose Ctrl+End lands on a record's first field); the masters' cards have no such key.
-      if (!FinEnPrimerCampo) return;
+      // Only the cards that offer it mark from a card; the masters' cards have no such key.
+      if (!MarcarEnFicha) return;
       // The marks are the file's: the card keeps what it shows (typed and not yet saved
       // too) and its record's mark as the file has it now.
       codigo = 0;

@@ -399,6 +399,7 @@ std::shared_ptr<VistaRegistro> ConfigurarEditorRegistro(ModeloEditor& e, Familia
   e.CentrarVentanaEditor = true;
   e.NuevoEnPrimerCampo = true;
   e.FinEnPrimerCampo = true;
+  e.MarcarEnFicha = true;
   e.AvisoSinMarcados = false;
   const Configuracion& cfg = Config();
   e.FuenteEditor = QStringLiteral("Arial");
