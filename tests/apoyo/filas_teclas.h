@@ -20,6 +20,8 @@
 #include "editor/lienzo_editor.h"
 #include "editor/ventana_editor.h"
 #include "kernel/indices_almacen.h"
+#include "kernel/pila_retorno.h"
+#include "platform/entorno.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
 #include "tests/documents/fotos.h"
@@ -36,6 +38,8 @@ enum class Efecto {
   Aviso,     // the row's notice is shown; nothing else changes
   Accion,    // the window hands the row's word to a service the test records
   Vista,     // the window takes the view the row names
+  Cierra,    // the window closes, the files as they were; the row's word (if any) is the
+             // window the user is sent to instead
 };
 
 struct EnVista {
@@ -65,6 +69,8 @@ inline EnVista Dialogo(const char* titulo, int desde = 0) { return {true, desde,
 inline EnVista Aviso(const char* texto, int desde = 0) { return {true, desde, Efecto::Aviso, 0, 0, texto}; }
 inline EnVista Accion(const char* palabra, int desde = 0) { return {true, desde, Efecto::Accion, 0, 0, palabra}; }
 inline EnVista AVista(int vista, int desde = 0) { return {true, desde, Efecto::Vista, 0, 0, "", vista}; }
+// The window closes and the word's window opens in its place ("": none).
+inline EnVista Cierra(const char* palabra = "", int desde = 0) { return {true, desde, Efecto::Cierra, 0, 0, palabra}; }
 // The question the command asks first, answered (No: nothing else happens).
 inline EnVista Pregunta(const char* pregunta, int desde = 0, int respuesta = RespNo) {
   EnVista v = Nada(desde);
@@ -107,6 +113,8 @@ struct FilaTeclas {
   std::function<void(VentanaEditor&, const CeldasPagina& antes, const QStringList& dialogos)> comprobar = {};
   // Run once the cursor stands on its column, before the key (something typed).
   std::function<void(VentanaEditor&)> preparar = {};
+  // What else a row that closes the window did (the way back, where the next window opens).
+  std::function<void()> trasCerrar = {};
 };
 
 inline const char* NombreVista(int v) { return v == 0 ? "tabla" : v == 1 ? "1 x 1" : "creación"; }
@@ -117,7 +125,9 @@ struct BancoTeclas {
   std::function<VentanaEditor*(int vista, int registro)> abrir;
   QString datos;                 // the store's folder
   int registro = 2;              // the record the cursor starts on (the table's row too)
-  std::vector<QString>* acciones = nullptr;  // the words the test's services recorded
+  // The words the test's services recorded; what the window asked of the desktop (the
+  // calculator) is added to them.
+  std::vector<QString>* acciones = nullptr;
   // Ignored by the byte comparisons (a log the save appends to, the window's lock).
   std::vector<QString> sinComparar;
 };
@@ -166,6 +176,7 @@ inline void RecorrerTabla(const BancoTeclas& b, const std::vector<FilaTeclas>& f
       const Foto foto0 = detalle::FotoBanco(b);
       const size_t mostrados0 = GuionUsuario::Mostrados().size();
       const size_t acciones0 = b.acciones ? b.acciones->size() : 0;
+      const qsizetype escritorio0 = PeticionesEscritorio().size();
       QStringList dialogos;
       FijarGuionDialogos([&](QDialog& d) {
         dialogos << d.windowTitle();
@@ -174,6 +185,7 @@ inline void RecorrerTabla(const BancoTeclas& b, const std::vector<FilaTeclas>& f
       });
       if (x.ofrecida && x.pregunta) GuionUsuario::Responder(x.respuesta, QString::fromUtf8(x.pregunta));
 
+      QPointer<VentanaEditor> viva(w);
       if (f.boton > 0) {
         // A button the view does not offer cannot be pressed.
         w->AccionHerramienta(f.boton - 1)->trigger();
@@ -185,19 +197,24 @@ inline void RecorrerTabla(const BancoTeclas& b, const std::vector<FilaTeclas>& f
 
       const Efecto ef = x.ofrecida ? x.efecto : Efecto::Nada;
       const bool mueve = x.ofrecida && ef != Efecto::Nada;
-      EXPECT_EQ(e.ModoEditor, ef == Efecto::Vista ? x.vista : vista);
-      const int32_t registro = mueve && x.registro > 0 ? x.registro : registro0;
-      if (ef != Efecto::Vista) {
-        EXPECT_EQ(e.RegistroEnCursor(), registro);
-        EXPECT_EQ(e.ColumnaActual, mueve && x.columna > 0 ? x.columna : columna0);
-      }
-      // The page shows another record after a card's move: not compared.
-      const bool mismaPagina = vista == Vista::Tabla || registro == registro0;
-      const CeldasPagina textos1 = TextosPagina(e);
-      if (ef == Efecto::Celdas) {
-        EXPECT_NE(textos1, textos0) << "what the cells show did not change";
-      } else if (ef != Efecto::Archivos && ef != Efecto::Vista && mismaPagina) {
-        EXPECT_EQ(textos1, textos0) << "what the cells show changed";
+      // A closed window is gone (or about to be): only what it left behind is checked.
+      const bool abierta = viva && viva->isVisible();
+      EXPECT_EQ(abierta, ef != Efecto::Cierra) << (abierta ? "the window stayed open" : "the window closed");
+      if (abierta) {
+        EXPECT_EQ(e.ModoEditor, ef == Efecto::Vista ? x.vista : vista);
+        const int32_t registro = mueve && x.registro > 0 ? x.registro : registro0;
+        if (ef != Efecto::Vista) {
+          EXPECT_EQ(e.RegistroEnCursor(), registro);
+          EXPECT_EQ(e.ColumnaActual, mueve && x.columna > 0 ? x.columna : columna0);
+        }
+        // The page shows another record after a card's move: not compared.
+        const bool mismaPagina = vista == Vista::Tabla || registro == registro0;
+        const CeldasPagina textos1 = TextosPagina(e);
+        if (ef == Efecto::Celdas) {
+          EXPECT_NE(textos1, textos0) << "what the cells show did not change";
+        } else if (ef != Efecto::Archivos && ef != Efecto::Vista && mismaPagina) {
+          EXPECT_EQ(textos1, textos0) << "what the cells show changed";
+        }
       }
       const Foto foto1 = detalle::FotoBanco(b);
       if (ef == Efecto::Archivos) {
@@ -223,27 +240,33 @@ inline void RecorrerTabla(const BancoTeclas& b, const std::vector<FilaTeclas>& f
       } else if (!f.responder || !x.ofrecida) {
         EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join(u',').toStdString();
       }
-      if (b.acciones) {
-        const std::vector<QString> nuevas(b.acciones->begin() + std::ptrdiff_t(acciones0), b.acciones->end());
-        if (ef == Efecto::Accion) {
+      {
+        std::vector<QString> nuevas;
+        if (b.acciones) nuevas.assign(b.acciones->begin() + std::ptrdiff_t(acciones0), b.acciones->end());
+        for (const QString& p : PeticionesEscritorio().mid(escritorio0)) nuevas.push_back(p);
+        if (ef == Efecto::Accion || (ef == Efecto::Cierra && *x.texto)) {
           EXPECT_EQ(nuevas.size(), 1u);
           EXPECT_EQ(nuevas.empty() ? std::string() : nuevas.front().toStdString(), std::string(x.texto));
         } else {
           EXPECT_TRUE(nuevas.empty()) << nuevas.front().toStdString();
         }
       }
-      if (x.ofrecida && ef != Efecto::Nada && f.comprobar) f.comprobar(*w, textos0, dialogos);
+      if (abierta && x.ofrecida && ef != Efecto::Nada && f.comprobar) f.comprobar(*w, textos0, dialogos);
+      if (ef == Efecto::Cierra && f.trasCerrar) f.trasCerrar();
       GuionUsuario::ComprobarRespuestasUsadas();
 
-      // The window closed without its question (what was typed dropped), the store as it was.
-      if (e.ModoEditor == vista) e.RefrescarEditor(1);
-      w->Actualizar();
-      e.CambiosPendientes = false;
-      QPointer<VentanaEditor> cerrada(w);
-      w->close();
+      // The window closed without its question (what was typed dropped), the store as it
+      // was, and no way back to a document left for the next case.
+      if (viva) {
+        if (e.ModoEditor == vista) e.RefrescarEditor(1);
+        viva->Actualizar();
+        e.CambiosPendientes = false;
+        viva->close();
+      }
       QApplication::processEvents();
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-      delete cerrada.data();
+      delete viva.data();
+      VaciarPilaRetorno();
       if (Diferencias(detalle::FotoBanco(b), comparado) != "") {
         ReponerFoto(b.datos, original);
         CargarIndicesAlmacen(false);

@@ -65,7 +65,12 @@ class TeclasDocumento : public SesionPrueba {
     Config().FondoInfo = 14054755;
     Config().VerComandosCrearVarios = -1;
     RegistrarVentanasDocumentos();
-    RegistrarAperturaDiferida([this](const QString& palabra) { acciones_.push_back(palabra); });
+    // The window the user is sent to; another document kind or payment kind by its number.
+    RegistrarAperturaDiferida([this](const QString& palabra) {
+      if (palabra == QStringLiteral("DOCUMENTOS")) acciones_.push_back(palabra + u' ' + QString::number(VentanasDatos().TipoDocumentoActual));
+      else if (palabra == QStringLiteral("PAGOS")) acciones_.push_back(palabra + u' ' + QString::number(VentanasDatos().TipoPago));
+      else acciones_.push_back(palabra);
+    });
     ServiciosVentanasEditor().HabilitarPrincipal = [] {};
     ServiciosVentanasEditor().EjecutarComando = &EjecutarComandoVentana;
     // The commands that leave the window for another one are recorded by a word.
@@ -90,7 +95,7 @@ class TeclasDocumento : public SesionPrueba {
     };
     banco_.datos = Datos();
     banco_.acciones = &acciones_;
-    banco_.sinComparar = {QStringLiteral("OBRA.LOG")};
+    banco_.sinComparar = {QStringLiteral("OBRA.LOG"), QStringLiteral("OBRA.013")};
     GuionUsuario::Limpiar();
   }
   void TearDown() override {
@@ -272,8 +277,31 @@ TEST_F(TeclasDocumento, NavegacionYComandosDeLasVistas) {
 // The toolbar (entries 1 to 20 as the view shows them) and the window's keys: the views
 // (a view's own button is pressed and does nothing), save, find, the column's pick list,
 // print, listings, help, sort, marking, delete, case, "Comandos Varios", creating the
-// cell's master.
+// cell's master; the keys that close the window for another kind, for the cell's master
+// or for nothing; the calculator.
 TEST_F(TeclasDocumento, BarraYTeclasDeLaVentana) {
+  // A way back left by an earlier jump: switching kinds forgets it.
+  auto ConRetorno = [](VentanaEditor&) { Retorno().PilaRetorno.push_back({"EDA000001", 'E', "1"}); };
+  auto SinRetorno = [] { EXPECT_EQ(Retorno().NivelesRetorno(), 0); };
+  // Something typed, not saved.
+  auto Tecleado = [](VentanaEditor& w) {
+    ModeloEditor& e = w.Logica().Editor();
+    e.GuardarCelda("OTRO", e.RegistroActual, e.ColumnaActual);
+    e.UbicarCajaEdicion();
+    ASSERT_TRUE(e.CambiosPendientes);
+  };
+  // The master of the cell opens on its record, and the entry waits to be opened again on
+  // that column.
+  auto AlMaestro = [](int ventana, int registro, int columna) {
+    return [=] {
+      ASSERT_EQ(Retorno().NivelesRetorno(), 1);
+      EXPECT_EQ(Retorno().PilaRetorno[0].Numero, "EDA000002");
+      EXPECT_EQ(Retorno().PilaRetorno[0].Tipo, 'E');
+      EXPECT_EQ(Retorno().PilaRetorno[0].Linea, std::to_string(columna));
+      EXPECT_EQ(EstadoVentanas()[ventana].Modo, kFicha);
+      EXPECT_EQ(EstadoVentanas()[ventana].RegistroActual, registro);
+    };
+  };
   std::vector<FilaTeclas> filas = {
       {"1 Modalidad tabla", Qt::Key_unknown, Qt::NoModifier, 1, {Nada(2), AVista(kTabla, 3), AVista(kTabla, 3)}},
       {"2 Modalidad 1 x 1", Qt::Key_unknown, Qt::NoModifier, 2, {AVista(kFicha, 2), Nada(3), AVista(kFicha, 3)}},
@@ -303,6 +331,42 @@ TEST_F(TeclasDocumento, BarraYTeclasDeLaVentana) {
       {"Ctrl+P", Qt::Key_P, kCtrl, 0, {Dialogo("Impresión de Documentos"), Dialogo("Impresión de Documentos"), Nada()}},
       {"Ctrl+L", Qt::Key_L, kCtrl, 0, {Accion("Listados"), Accion("Listados"), Nada()}},
       {"Ctrl+E, the window's own kind", Qt::Key_E, kCtrl, 0, {Nada(2), Nada(3), Nada(3)}},
+      // Another kind, or the payments: the window closes (nothing to save) and that one opens.
+      {"Ctrl+O", Qt::Key_O, kCtrl, 0, {Cierra("DOCUMENTOS 1", 2), Cierra("DOCUMENTOS 1", 3), Cierra("DOCUMENTOS 1", 3)},
+       {}, {}, ConRetorno, SinRetorno},
+      {"Ctrl+M", Qt::Key_M, kCtrl, 0, {Cierra("DOCUMENTOS 2", 2), Cierra("DOCUMENTOS 2", 3), Cierra("DOCUMENTOS 2", 3)},
+       {}, {}, ConRetorno, SinRetorno},
+      {"Ctrl+S", Qt::Key_S, kCtrl, 0, {Cierra("DOCUMENTOS 5", 2), Cierra("DOCUMENTOS 5", 3), Cierra("DOCUMENTOS 5", 3)},
+       {}, {}, ConRetorno, SinRetorno},
+      {"Ctrl+J", Qt::Key_J, kCtrl, 0, {Cierra("PAGOS 7", 2), Cierra("PAGOS 7", 3), Cierra("PAGOS 7", 3)},
+       {}, {}, ConRetorno, SinRetorno},
+      {"Ctrl+B", Qt::Key_B, kCtrl, 0, {Cierra("PAGOS 8", 2), Cierra("PAGOS 8", 3), Cierra("PAGOS 8", 3)},
+       {}, {}, ConRetorno, SinRetorno},
+      // A new document typed is not saved by the jump: closing asks, No drops it, Cancel
+      // keeps the window.
+      {"Ctrl+S, a new document typed", Qt::Key_S, kCtrl, 0,
+       {Otra(), Otra(), Preguntando("Desea grabarlos", RespNo, Cierra("DOCUMENTOS 5", 3))}, {}, {}, Tecleado},
+      {"Ctrl+S, a new document typed, cancelled", Qt::Key_S, kCtrl, 0,
+       {Otra(), Otra(), Pregunta("Desea grabarlos", 3, RespCancelar)}, {}, {}, Tecleado},
+      // Ctrl+Down: the card's cell opens its master (a line's insumo, the supplier) in the
+      // window's place; elsewhere, and on a field without a master, nothing.
+      {"Ctrl+Down, a line", Qt::Key_Down, kCtrl, 0, {Nada(3), Cierra("INSUMOS", L(2, 2)), Nada(L(2, 2))},
+       {}, {}, {}, AlMaestro(VentanaInsumos, 2, L(2, 2))},
+      {"Ctrl+Down, the supplier", Qt::Key_Down, kCtrl, 0, {Nada(3), Cierra("PROVEEDORES", 3), Nada(3)},
+       {}, {}, {}, AlMaestro(VentanaProveedores, 1, 3)},
+      {"Ctrl+Down, Observaciones", Qt::Key_Down, kCtrl, 0, {Nada(4), Nada(13), Nada(13)}},
+      // Esc closes the window; with something typed it asks first: No drops it, Cancel stays.
+      {"Esc", Qt::Key_Escape, Qt::NoModifier, 0, {Cierra("", 2), Cierra("", 3), Cierra("", 3)}},
+      {"Esc, something typed", Qt::Key_Escape, Qt::NoModifier, 0,
+       {Preguntando("Desea grabarlos", RespNo, Cierra("", 2)), Preguntando("Desea grabarlos", RespNo, Cierra("", 3)),
+        Preguntando("Desea grabarlos", RespNo, Cierra("", 3))},
+       {}, {}, Tecleado},
+      {"Esc, something typed, cancelled", Qt::Key_Escape, Qt::NoModifier, 0,
+       {Pregunta("Desea grabarlos", 2, RespCancelar), Pregunta("Desea grabarlos", 3, RespCancelar),
+        Pregunta("Desea grabarlos", 3, RespCancelar)},
+       {}, {}, Tecleado},
+      // F9: the desktop's calculator, nothing else.
+      {"F9", Qt::Key_F9, Qt::NoModifier, 0, {Accion("CALCULADORA", 2), Accion("CALCULADORA", 3), Accion("CALCULADORA", L(1, 2))}},
       {"F1", Qt::Key_F1, Qt::NoModifier, 0, {Accion("Ayuda"), Accion("Ayuda"), Accion("Ayuda")}},
       // Ctrl+Up: the card saves (nothing to save here).
       {"Ctrl+Up", Qt::Key_Up, kCtrl, 0, {Nada(2), Nada(3), Nada(3)}},

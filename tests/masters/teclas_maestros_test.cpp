@@ -10,6 +10,7 @@
 #include "editor/caja_edicion.h"
 #include "editor/lienzo_editor.h"
 #include "editor/ventana_editor.h"
+#include "documents/columnas_documento.h"
 #include "kernel/estado_ventanas.h"
 #include "kernel/indices_almacen.h"
 #include "kernel/pila_retorno.h"
@@ -47,6 +48,7 @@ enum class Efecto {
   MueveMarcados,  // the marked record went in front of the current one
   Deshace,        // what was typed in the page is dropped
   Cierra,         // the window closed
+  Vuelve,         // the window closed and the document it was opened from opens again
 };
 
 struct En {
@@ -87,8 +89,9 @@ En EnVista(int v) {
 }
 const En No{};
 
-// What the case prepares before the key.
-enum class Antes { Nada, Copiado, Marcado, Tecleado };
+// What the case prepares before the key (DesdeDocumento: the window was opened from line 1's
+// insumo of entry EDA000001, which waits to be opened again).
+enum class Antes { Nada, Copiado, Marcado, Tecleado, DesdeDocumento };
 
 struct Fila {
   const char* tecla;  // as the tables name it
@@ -181,6 +184,7 @@ const Fila kTeclasVentana[] = {
     {"Ctrl+Tab (a column without a list)", Qt::Key_Tab, kCtrl, No, No, No},
     // Ctrl+Up closes the card back to the document it came from; with none, nothing.
     {"Ctrl+Up (no document to go back to)", Qt::Key_Up, kCtrl, No, No, No},
+    {"Ctrl+Up (back to the document)", Qt::Key_Up, kCtrl, No, Solo(Efecto::Vuelve), No, Antes::DesdeDocumento},
     {"Ctrl+Down (no row)", Qt::Key_Down, kCtrl, No, No, No},
     {"Alt+Enter", Qt::Key_Return, kAlt, Pidio("Varios"), Pidio("Varios"), Pidio("Varios")},
     {"Ctrl+Shift+T", Qt::Key_T, kCtrlMay, Pidio("Transformar"), Pidio("Transformar"), No},
@@ -234,6 +238,30 @@ class TeclasMaestros : public VentanaInsumosPrueba {
       pedidos_ << QStringLiteral("Transformar");
       return false;
     };
+    // The window the user is sent to when this one closes.
+    RegistrarAperturaDiferida([this](const QString& palabra) { pedidos_ << palabra; });
+    VaciarPilaRetorno();
+  }
+  void TearDown() override {
+    VaciarPilaRetorno();
+    QuitarRegistroVentanasDatos();
+    VentanaInsumosPrueba::TearDown();
+  }
+
+  // The master window was opened from line 1's insumo of an entry, which waits on the way back.
+  static void VenirDeUnDocumento() {
+    ASSERT_TRUE(EscribirBytes(RutasAlmacen().RutaEntradas, NuevoDocumento("EDA000001", "20240102", {{"A1", "1", "", "", ""}})));
+    CargarIndicesAlmacen(false);
+    EstadoVentanas()[VentanaEntradas] = {Vista::Tabla, 1, 1, 2, 0};
+    Retorno().PilaRetorno.push_back({"EDA000001", 'E', std::to_string(PrimeraColumnaRenglon)});
+  }
+  // The entry opens again in "1 x 1" on its record and column; nothing left on the way back.
+  static void ComprobarVuelta() {
+    EXPECT_EQ(Retorno().NivelesRetorno(), 0);
+    const VistaVentana& v = EstadoVentanas()[VentanaEntradas];
+    EXPECT_EQ(v.Modo, Vista::Ficha);
+    EXPECT_EQ(v.RegistroActual, 1);
+    EXPECT_EQ(v.LineaActual, PrimeraColumnaRenglon);
   }
 
   QString Cen() const { return RutasAlmacen().RutaCentros; }
@@ -253,6 +281,7 @@ class TeclasMaestros : public VentanaInsumosPrueba {
     ASSERT_TRUE(EscribirBytes(Cen(), inicial));
     IndiceCargar(false, Cen(), RegCentro::Largo, 1, 9, &IndicesAlmacen().IndiceCentros);
     RegistroCopiado() = CopiaRegistro{};
+    if (f.antes == Antes::DesdeDocumento) VenirDeUnDocumento();
     if (f.antes == Antes::Copiado) RegistroCopiado() = {Registro(inicial, 10), QStringLiteral("CEN")};
     pedidos_.clear();
     const qsizetype peticionesAntes = PeticionesEscritorio().size();
@@ -282,7 +311,8 @@ class TeclasMaestros : public VentanaInsumosPrueba {
     const bool abierta = w.isVisible();
     const std::string despues = Leido();
     // Where the cursor is.
-    if (en.efecto != Efecto::Cierra && en.efecto != Efecto::Vista && en.efecto != Efecto::Corta) {
+    const bool cierra = en.efecto == Efecto::Cierra || en.efecto == Efecto::Vuelve;
+    if (!cierra && en.efecto != Efecto::Vista && en.efecto != Efecto::Corta) {
       if (vista != C) {
         EXPECT_EQ(e.RegistroEnCursor(), en.registro ? en.registro : registro);
       }
@@ -297,7 +327,7 @@ class TeclasMaestros : public VentanaInsumosPrueba {
     if (!cambiaArchivo) {
       EXPECT_TRUE(despues == antes) << "the file changed";
     }
-    if (en.efecto != Efecto::Cierra) {
+    if (!cierra) {
       EXPECT_TRUE(abierta);
     }
     if (en.efecto != Efecto::Vista && abierta) {
@@ -312,6 +342,8 @@ class TeclasMaestros : public VentanaInsumosPrueba {
     const QStringList servicios = pedidos_ + PeticionesEscritorio().mid(peticionesAntes);
     if (en.efecto == Efecto::Servicio) {
       EXPECT_EQ(servicios, QStringList{QString::fromUtf8(en.texto)});
+    } else if (en.efecto == Efecto::Vuelve) {
+      EXPECT_EQ(servicios, QStringList{QStringLiteral("DOCUMENTOS")});
     } else {
       EXPECT_TRUE(servicios.isEmpty()) << servicios.join(u',').toStdString();
     }
@@ -379,7 +411,13 @@ class TeclasMaestros : public VentanaInsumosPrueba {
       case Efecto::Cierra:
         EXPECT_FALSE(abierta);
         break;
+      case Efecto::Vuelve:
+        EXPECT_FALSE(abierta);
+        ComprobarVuelta();
+        break;
     }
+    // No way back left for the next case (nor for this window's closing below).
+    VaciarPilaRetorno();
     if (abierta) {
       e.CambiosPendientes = false;
       w.close();
@@ -407,22 +445,29 @@ struct FilaVentanas {
   const char* tecla;
   Qt::Key qt;
   Qt::KeyboardModifiers mods;
-  std::array<const char*, 6> en;  // Insumos, Empleados, Centros, Cuentas de Entrada, Cotizaciones, PUC
+  // Insumos, Empleados, Centros, Cuentas de Entrada, Cotizaciones, PUC, Proveedores, Cuentas de Salida
+  std::array<const char*, 8> en;
+  Antes antes = Antes::Nada;
 };
 
 const FilaVentanas kTeclasPorVentana[] = {
     {"Ctrl+Insert", Qt::Key_Insert, kCtrl,
      {"", "Pide Insertar Empleados", "Pide Insertar Empleados", "Pide Insertar Empleados", "Pide Insertar Empleados",
-      "Pide Insertar Empleados"}},
+      "Pide Insertar Empleados", "Pide Insertar Empleados", "Pide Insertar Empleados"}},
     {"Ctrl+F", Qt::Key_F, kCtrl,
-     {"", "Pide Multiplicar  Salario", "Pide Multiplicar  Cantidad ", "", "Pide Multiplicar  Precio ", ""}},
-    {"Alt+Enter", Qt::Key_Return, kAlt, {"Pidio Varios", "Pidio Varios", "Pidio Varios", "Pidio Varios", "Pidio Varios", ""}},
-    {"Ctrl+Shift+W", Qt::Key_W, kCtrlMay, {"Avisa Se purgaron 0 Insumos repetidos", "", "", "", "", ""}},
-    {"Ctrl+Shift+T", Qt::Key_T, kCtrlMay, {"Pidio Transformar", "", "Pidio Transformar", "", "", ""}},
+     {"", "Pide Multiplicar  Salario", "Pide Multiplicar  Cantidad ", "", "Pide Multiplicar  Precio ", "", "", ""}},
+    {"Alt+Enter", Qt::Key_Return, kAlt,
+     {"Pidio Varios", "Pidio Varios", "Pidio Varios", "Pidio Varios", "Pidio Varios", "", "Pidio Varios", "Pidio Varios"}},
+    {"Ctrl+Shift+W", Qt::Key_W, kCtrlMay, {"Avisa Se purgaron 0 Insumos repetidos", "", "", "", "", "", "", ""}},
+    {"Ctrl+Shift+T", Qt::Key_T, kCtrlMay, {"Pidio Transformar", "", "Pidio Transformar", "", "", "", "", ""}},
     {"Ctrl+Tab on the code", Qt::Key_Tab, kCtrl,
      {"Pidio Lista Insumos BD ", "Pidio Lista Empleados BD ", "Pidio Lista Centros de Costos BD ",
-      "Pidio Lista Cuentas de Entrada BD ", "Pidio Lista Cotizaciones ", ""}},
-    {"Esc", Qt::Key_Escape, kSin, {"Cierra", "Cierra", "Cierra", "Cierra", "Cierra", "Cierra"}},
+      "Pidio Lista Cuentas de Entrada BD ", "Pidio Lista Cotizaciones ", "", "Pidio Lista Proveedores BD ",
+      "Pidio Lista Cuentas de Salida BD "}},
+    {"Esc", Qt::Key_Escape, kSin, {"Cierra", "Cierra", "Cierra", "Cierra", "Cierra", "Cierra", "Cierra", "Cierra"}},
+    // Opened from a document: the insumos' table view goes back to it; the others go back
+    // from their card only, or never.
+    {"Ctrl+Up (back to the document)", Qt::Key_Up, kCtrl, {"Vuelve", "", "", "", "", "", "", ""}, Antes::DesdeDocumento},
 };
 
 // Each table in each view, a test of its own.
@@ -452,8 +497,9 @@ namespace velmara::prueba {
 namespace {
 
 TEST_F(TeclasMaestros, LasTeclasQueCambianDeUnaVentanaAOtra) {
-  static const MiembroMaestro miembros[] = {MiembroInsumos(),        MiembroEmpleados(),    MiembroCentros(),
-                                            MiembroCuentasEntrada(), MiembroCotizaciones(), MiembroPuc()};
+  static const MiembroMaestro miembros[] = {MiembroInsumos(),      MiembroEmpleados(),    MiembroCentros(),
+                                            MiembroCuentasEntrada(), MiembroCotizaciones(), MiembroPuc(),
+                                            MiembroProveedores(),  MiembroCuentasSalida()};
   for (const FilaVentanas& f : kTeclasPorVentana) {
     for (size_t k = 0; k < std::size(miembros); ++k) {
       const MiembroMaestro& m = miembros[k];
@@ -472,6 +518,7 @@ TEST_F(TeclasMaestros, LasTeclasQueCambianDeUnaVentanaAOtra) {
       ASSERT_TRUE(EscribirBytes(ruta, archivo));
       int largo = 0;
       if (IndiceCodigos* indice = IndiceDeArchivo(ruta, &largo)) IndiceCargar(false, ruta, m.LargoRegistro, 1, 9, indice);
+      if (f.antes == Antes::DesdeDocumento) VenirDeUnDocumento();
       EstadoVentanas()[m.Codigo] = {T, 1, 2, 1, 0};
       pedidos_.clear();
       GuionUsuario::Limpiar();
@@ -488,13 +535,17 @@ TEST_F(TeclasMaestros, LasTeclasQueCambianDeUnaVentanaAOtra) {
                                                                                                : QStringLiteral("Pide ")) +
                      p.texto;
       if (!w.isVisible()) hecho << QStringLiteral("Cierra");
-      if (esperado.startsWith(QStringLiteral("Pide "))) {
+      if (esperado == QStringLiteral("Vuelve")) {
+        EXPECT_EQ(hecho, (QStringList{QStringLiteral("Pidio DOCUMENTOS"), QStringLiteral("Cierra")}));
+        ComprobarVuelta();
+      } else if (esperado.startsWith(QStringLiteral("Pide "))) {
         ASSERT_EQ(hecho.size(), 1) << hecho.join(u'|').toStdString();
         EXPECT_TRUE(hecho[0].contains(esperado.mid(5))) << hecho[0].toStdString();
       } else {
         EXPECT_EQ(hecho, esperado.isEmpty() ? QStringList{} : QStringList{esperado});
       }
       EXPECT_TRUE(LeerBytes(ruta) == archivo) << "the file changed";
+      VaciarPilaRetorno();
       if (w.isVisible()) w.close();
       GuionUsuario::Limpiar();
     }
