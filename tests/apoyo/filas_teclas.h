@@ -127,10 +127,26 @@ struct BancoTeclas {
   int registro = 2;              // the record the cursor starts on (the table's row too)
   // The words the test's services recorded; what the window asked of the desktop (the
   // calculator) is added to them.
-  std::vector<QString>* acciones = nullptr;
+  QStringList* acciones = nullptr;
   // Ignored by the byte comparisons (a log the save appends to, the window's lock).
   std::vector<QString> sinComparar;
 };
+
+// The windows a row leaves the user in, recorded by a word: the help, the custom
+// listings, a column's pick list (by its title) and the "Comandos Varios" menu.
+inline void AnotarServiciosVentana(QStringList& acciones) {
+  ServiciosVentanaEditor& s = ServiciosVentanasEditor();
+  s.MostrarAyuda = [&acciones](int, const QString&) { acciones << QStringLiteral("Ayuda"); };
+  s.MostrarListados = [&acciones](const PeticionListado&) { acciones << QStringLiteral("Listados"); };
+  s.MostrarLista = [&acciones](const ParametrosVentana& p) {
+    acciones << p.TituloVentana.trimmed();
+    return ResultadoVentana{};
+  };
+  s.PedirComandoVarios = [&acciones](const QStringList&, const std::vector<bool>&) {
+    acciones << QStringLiteral("Comandos Varios");
+    return 0;
+  };
+}
 
 // What the cells on screen show (a number as its format writes it), and the marks.
 inline CeldasPagina TextosPagina(ModeloEditor& e) {
@@ -175,7 +191,7 @@ inline void RecorrerTabla(const BancoTeclas& b, const std::vector<FilaTeclas>& f
       const CeldasPagina textos0 = TextosPagina(e);
       const Foto foto0 = detalle::FotoBanco(b);
       const size_t mostrados0 = GuionUsuario::Mostrados().size();
-      const size_t acciones0 = b.acciones ? b.acciones->size() : 0;
+      const qsizetype acciones0 = b.acciones ? b.acciones->size() : 0;
       const qsizetype escritorio0 = PeticionesEscritorio().size();
       QStringList dialogos;
       FijarGuionDialogos([&](QDialog& d) {
@@ -241,11 +257,11 @@ inline void RecorrerTabla(const BancoTeclas& b, const std::vector<FilaTeclas>& f
         EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join(u',').toStdString();
       }
       {
-        std::vector<QString> nuevas;
-        if (b.acciones) nuevas.assign(b.acciones->begin() + std::ptrdiff_t(acciones0), b.acciones->end());
-        for (const QString& p : PeticionesEscritorio().mid(escritorio0)) nuevas.push_back(p);
+        QStringList nuevas;
+        if (b.acciones) nuevas = b.acciones->mid(acciones0);
+        nuevas += PeticionesEscritorio().mid(escritorio0);
         if (ef == Efecto::Accion || (ef == Efecto::Cierra && *x.texto)) {
-          EXPECT_EQ(nuevas.size(), 1u);
+          EXPECT_EQ(nuevas.size(), 1);
           EXPECT_EQ(nuevas.empty() ? std::string() : nuevas.front().toStdString(), std::string(x.texto));
         } else {
           EXPECT_TRUE(nuevas.empty()) << nuevas.front().toStdString();

@@ -45,6 +45,7 @@
 #include "platform/ventanas.h"
 #include "shell/menus_logica.h"
 #include "tests/apoyo/fallar_escrituras.h"
+#include "tests/contracts/ventanas_registro_prueba.h"
 #include "tests/documents/almacen_prueba.h"
 #include "tests/apoyo/ventana_menu.h"
 #include "tests/documents/fotos.h"
@@ -52,44 +53,11 @@
 namespace velmara::prueba {
 namespace {
 
-class ComandosRegistro : public AlmacenPrueba {
+class ComandosRegistro : public VentanasRegistroPrueba {
  protected:
   void SetUp() override {
-    AlmacenPrueba::SetUp();
-    ReiniciarControlTransaccion();
-    ReiniciarPermisos();
-    ReiniciarServiciosVentanasEditor();
-    ReiniciarEstadoVentanas();
-    ReiniciarVentanasDatos();
-    VaciarPilaRetorno();
-    FijarGuionDialogos(nullptr);
-    CabeceraAlmacen().NombreObra = QStringLiteral("OBRA DE PRUEBA");
-    Prefijos().PrefijosDocumentos = {"SOL", "ODC", "ING", "EDA", "SDA", "TRA", "PG", "PM"};
-    const TablaRutasAlmacen& r = RutasAlmacen();
-    Agregar(r.RutaCentros, RegCentro::Largo, NuevoCentro("C1"));
-    Agregar(r.RutaCentros, RegCentro::Largo, NuevoCentro("C2"));
-    Agregar(r.RutaProveedores, RegProveedor::Largo, NuevoProveedor("P1"));
-    ASSERT_TRUE(SembrarCarpetaPrograma());
-    Config().DirectorioSkin = QStringLiteral("Skin01");
-    Config().FondoFormato = 16777215;
-    Config().FondoCelda = 2936308;
-    RegistrarVentanasPagos();
-    RegistrarVentanaContratos();
-    RegistrarAperturaDiferida([](const QString&) {});
-    ServiciosVentanasEditor().HabilitarPrincipal = [] {};
+    VentanasRegistroPrueba::SetUp();
     ServiciosVentanasEditor().EjecutarComando = &EjecutarComandoVentana;
-    GuionUsuario::Limpiar();
-  }
-  void TearDown() override {
-    BorrarVentanas<VentanaRegistro>();
-    QuitarRegistroVentanasDatos();
-    FijarGuionDialogos(nullptr);
-    ReiniciarControlTransaccion();
-    ReiniciarPermisos();
-    ReiniciarServiciosVentanasEditor();
-    ReiniciarServiciosMenus();
-    VaciarPilaRetorno();
-    AlmacenPrueba::TearDown();
   }
 
   // The window of a menu code (5 contracts, 16 general payments) in the view and record given.

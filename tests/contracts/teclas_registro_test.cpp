@@ -25,7 +25,7 @@
 #include "shell/menus_logica.h"
 #include "tests/apoyo/filas_teclas.h"
 #include "tests/apoyo/ventana_menu.h"
-#include "tests/documents/almacen_prueba.h"
+#include "tests/contracts/ventanas_registro_prueba.h"
 
 namespace velmara::prueba {
 namespace {
@@ -48,26 +48,19 @@ struct Familia {
   const char* marcar;    // the toolbar's marking tooltip word
 };
 
-class TeclasRegistro : public AlmacenPrueba {
+class TeclasRegistro : public VentanasRegistroPrueba {
  protected:
   void SetUp() override {
-    AlmacenPrueba::SetUp();
-    ReiniciarControlTransaccion();
-    ReiniciarPermisos();
-    ReiniciarServiciosVentanasEditor();
-    ReiniciarEstadoVentanas();
-    ReiniciarVentanasDatos();
-    VaciarPilaRetorno();
-    FijarGuionDialogos(nullptr);
-    CabeceraAlmacen().NombreObra = QStringLiteral("OBRA DE PRUEBA");
-    Prefijos().PrefijosDocumentos = {"SOL", "ODC", "ING", "EDA", "SDA", "TRA", "PG", "PM"};
+    VentanasRegistroPrueba::SetUp();
+    Config().VerComandosCrearVarios = -1;
+    ServiciosVentanasEditor().EjecutarComando = &EjecutarComandoVentana;
+    AnotarServiciosVentana(palabras_);
+  }
+  // Three contracts and three payments of each kind, three lines each (C1, C2, C1), each
+  // as the windows would store it: the centres' descriptions, the totals worked out.
+  void Registros() override {
     const TablaRutasAlmacen& r = RutasAlmacen();
-    Agregar(r.RutaCentros, RegCentro::Largo, NuevoCentro("C1"));
-    Agregar(r.RutaCentros, RegCentro::Largo, NuevoCentro("C2"));
-    Agregar(r.RutaProveedores, RegProveedor::Largo, NuevoProveedor("P1"));
-    // Three contracts and three payments of each kind, three lines each (C1, C2, C1).
     const std::vector<LineaContrato> lineas = {{"C1", "2", "80"}, {"C2", "5", "40"}, {"C1", "1", "80"}};
-    // Each as the windows would store it: the centres' descriptions, the totals worked out.
     for (int i = 1; i <= 3; ++i) {
       const std::string n = std::to_string(i);
       std::string k = NuevoContrato("00000000" + n, "P1", lineas);
@@ -89,41 +82,6 @@ class TeclasRegistro : public AlmacenPrueba {
         Agregar(prefijo == std::string("PG") ? r.RutaPagosGenerales : r.RutaPagosMO, RegPago::Largo, p);
       }
     }
-    CargarIndicesAlmacen(false);
-    ASSERT_TRUE(SembrarCarpetaPrograma());
-    Config().DirectorioSkin = QStringLiteral("Skin01");
-    Config().FondoFormato = 16777215;
-    Config().FondoCelda = 2936308;
-    Config().VerComandosCrearVarios = -1;
-    RegistrarVentanasPagos();
-    RegistrarVentanaContratos();
-    RegistrarAperturaDiferida([this](const QString& palabra) { acciones_.push_back(palabra); });
-    ServiciosVentanasEditor().HabilitarPrincipal = [] {};
-    ServiciosVentanasEditor().EjecutarComando = &EjecutarComandoVentana;
-    ServiciosVentanasEditor().MostrarAyuda = [this](int, const QString&) { acciones_.push_back(QStringLiteral("Ayuda")); };
-    ServiciosVentanasEditor().MostrarListados = [this](const PeticionListado&) {
-      acciones_.push_back(QStringLiteral("Listados"));
-    };
-    ServiciosVentanasEditor().MostrarLista = [this](const ParametrosVentana& p) {
-      acciones_.push_back(p.TituloVentana.trimmed());
-      return ResultadoVentana{};
-    };
-    ServiciosVentanasEditor().PedirComandoVarios = [this](const QStringList&, const std::vector<bool>&) {
-      acciones_.push_back(QStringLiteral("Comandos Varios"));
-      return 0;
-    };
-    GuionUsuario::Limpiar();
-  }
-  void TearDown() override {
-    BorrarVentanas<VentanaRegistro>();
-    QuitarRegistroVentanasDatos();
-    FijarGuionDialogos(nullptr);
-    ReiniciarControlTransaccion();
-    ReiniciarPermisos();
-    ReiniciarServiciosVentanasEditor();
-    ReiniciarServiciosMenus();
-    VaciarPilaRetorno();
-    AlmacenPrueba::TearDown();
   }
 
   static Familia Contratos() {
@@ -138,7 +96,7 @@ class TeclasRegistro : public AlmacenPrueba {
     const int codigo = f.codigo;
     b.abrir = [codigo](int vista, int registro) { return AbrirDesdeMenu<VentanaRegistro>(codigo, vista, registro, 2); };
     b.datos = Datos();
-    b.acciones = &acciones_;
+    b.acciones = &palabras_;
     b.sinComparar = {QStringLiteral("OBRA.LOG"), QStringLiteral("OBRA.005"), QStringLiteral("OBRA.016"),
                      QStringLiteral("OBRA.017")};
     return b;
@@ -298,7 +256,6 @@ class TeclasRegistro : public AlmacenPrueba {
     };
   }
 
-  std::vector<QString> acciones_;
 };
 
 TEST_F(TeclasRegistro, VistasDeLosContratos) { RecorrerTabla(Banco(Contratos()), FilasVistas(Contratos())); }

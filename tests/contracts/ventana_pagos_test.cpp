@@ -44,6 +44,7 @@
 #include "tests/contracts/espia_panel.h"
 #include "tests/apoyo/avisos_grabacion.h"
 #include "tests/apoyo/fallar_escrituras.h"
+#include "tests/contracts/ventanas_registro_prueba.h"
 #include "tests/documents/almacen_prueba.h"
 #include "tests/apoyo/ventana_menu.h"
 #include "tests/documents/fotos.h"
@@ -53,7 +54,7 @@ namespace {
 
 constexpr int kCtrl = Mayus::Ctrl, kCtrlShift = Mayus::Ctrl | Mayus::Shift;
 
-class VentanaPagosPrueba : public AlmacenPrueba {
+class VentanaPagosPrueba : public VentanasRegistroPrueba {
  public:
   // Balances: the centre C1's executed value, the contract's executed quantity of line 1,
   // "Cumplido", amortised, retained and executed values, and the contractor's accumulated value.
@@ -66,50 +67,19 @@ class VentanaPagosPrueba : public AlmacenPrueba {
 
  protected:
   void SetUp() override {
-    AlmacenPrueba::SetUp();
-    ReiniciarControlTransaccion();
-    ReiniciarPermisos();
-    ReiniciarServiciosVentanasEditor();
-    ReiniciarEstadoVentanas();
-    ReiniciarVentanasDatos();
-    VaciarPilaRetorno();
-    FijarGuionDialogos(nullptr);
-    CabeceraAlmacen().NombreObra = QStringLiteral("OBRA DE PRUEBA");
+    VentanasRegistroPrueba::SetUp();
+    Config().VerComandosCrearVarios = -1;
+  }
+  // A general contract, approved, amortising its advance of 25% itself: line C1 12 at 80
+  // with 5 executed, line C2 3 at 10 all executed.
+  void Registros() override {
     CabeceraAlmacen().PorcentajeRetegarantia = 5;
-    Prefijos().PrefijosDocumentos = {"SOL", "ODC", "ING", "EDA", "SDA", "TRA", "PG", "PM"};
-    const TablaRutasAlmacen& r = RutasAlmacen();
-    Agregar(r.RutaCentros, RegCentro::Largo, NuevoCentro("C1"));
-    Agregar(r.RutaCentros, RegCentro::Largo, NuevoCentro("C2"));
-    Agregar(r.RutaProveedores, RegProveedor::Largo, NuevoProveedor("P1"));
-    // A general contract, approved, amortising its advance of 25% itself: line C1 12 at 80
-    // with 5 executed, line C2 3 at 10 all executed.
     std::string k = NuevoContrato("K1", "P1", {{"C1", "12", "80"}, {"C2", "3", "10"}}, "25%");
     FijarCampoContrato(k, RegContrato::Aprobado, "X");
     FijarCampoContrato(k, RegContrato::AmortizacionAutomatica, "X");
     FijarCampoContrato(k, RegContrato::TotalNeto, "990");
-    Agregar(r.RutaContratos, RegContrato::Largo, k);
+    Agregar(RutasAlmacen().RutaContratos, RegContrato::Largo, k);
     EjecutadoInicial();
-    CargarIndicesAlmacen(false);
-    ASSERT_TRUE(SembrarCarpetaPrograma());
-    Config().DirectorioSkin = QStringLiteral("Skin01");
-    Config().FondoFormato = 16777215;
-    Config().FondoCelda = 2936308;
-    Config().VerComandosCrearVarios = -1;
-    RegistrarVentanasPagos();
-    RegistrarAperturaDiferida([this](const QString& palabra) { palabras_ << palabra; });
-    ServiciosVentanasEditor().HabilitarPrincipal = [] {};
-    GuionUsuario::Limpiar();
-  }
-  void TearDown() override {
-    BorrarVentanas<VentanaPagos>();
-    QuitarRegistroVentanasDatos();
-    FijarGuionDialogos(nullptr);
-    ReiniciarControlTransaccion();
-    ReiniciarPermisos();
-    ReiniciarServiciosVentanasEditor();
-    ReiniciarServiciosMenus();
-    VaciarPilaRetorno();
-    AlmacenPrueba::TearDown();
   }
   // The contract's executed quantities as the earlier payments left them.
   void EjecutadoInicial() {
@@ -189,8 +159,6 @@ class VentanaPagosPrueba : public AlmacenPrueba {
     w->Pagos().AsociarContratoPago("K1");
     return w;
   }
-
-  QStringList palabras_;
 };
 
 std::ostream& operator<<(std::ostream& o, const VentanaPagosPrueba::Saldos& s) {

@@ -21,7 +21,7 @@
 #include "shell/menus_logica.h"
 #include "tests/apoyo/filas_teclas.h"
 #include "tests/apoyo/ventana_menu.h"
-#include "tests/documents/sesion_prueba.h"
+#include "tests/documents/ventana_documento_prueba.h"
 
 namespace velmara::prueba {
 namespace {
@@ -32,20 +32,32 @@ constexpr int kTabla = Vista::Tabla, kFicha = Vista::Ficha, kCreacion = Vista::C
 const Qt::KeyboardModifiers kCtrl = Qt::ControlModifier, kShift = Qt::ShiftModifier;
 const Qt::KeyboardModifiers kCtrlShift = Qt::ControlModifier | Qt::ShiftModifier;
 
-class TeclasDocumento : public SesionPrueba {
+class TeclasDocumento : public VentanasDocumentoPrueba {
  protected:
   void SetUp() override {
-    SesionPrueba::SetUp();
-    ReiniciarVentanasDatos();
-    VaciarPilaRetorno();
-    CabeceraAlmacen().NombreObra = QStringLiteral("OBRA DE PRUEBA");
-    const TablaRutasAlmacen& r = RutasAlmacen();
-    Agregar(r.RutaInsumos, RegInsumo::Largo, NuevoInsumo("A1", "MAT", "8", "80"));
-    Agregar(r.RutaInsumos, RegInsumo::Largo, NuevoInsumo("A2", "MAT", "4", "40"));
-    Agregar(r.RutaCentros, RegCentro::Largo, NuevoCentro("C1"));
-    Agregar(r.RutaProveedores, RegProveedor::Largo, NuevoProveedor("P1"));
-    Agregar(r.RutaEmpleados, RegEmpleado::Largo, NuevoEmpleado("E1"));
-    // Three entries of three lines, their remissions R1, R2, R3.
+    VentanasDocumentoPrueba::SetUp();
+    Almacen().AlmacenModificado = 0;
+    Config().VerComandosCrearVarios = -1;
+    // The window the user is sent to; another document kind or payment kind by its number.
+    RegistrarAperturaDiferida([this](const QString& palabra) {
+      if (palabra == QStringLiteral("DOCUMENTOS")) palabras_ << palabra + u' ' + QString::number(VentanasDatos().TipoDocumentoActual);
+      else if (palabra == QStringLiteral("PAGOS")) palabras_ << palabra + u' ' + QString::number(VentanasDatos().TipoPago);
+      else palabras_ << palabra;
+    });
+    ServiciosVentanasEditor().EjecutarComando = &EjecutarComandoVentana;
+    // The commands that leave the window for another one are recorded by a word.
+    AnotarServiciosVentana(palabras_);
+    ServiciosDocumentos().CrearMaestro = [this](int ventana, const std::string&) {
+      palabras_ << QStringLiteral("Crear %1").arg(ventana);
+      return int64_t(0);
+    };
+    banco_.abrir = [this](int vista, int registro) { return DesdeMenu(DocEntradas, vista, registro, 2); };
+    banco_.datos = Datos();
+    banco_.acciones = &palabras_;
+    banco_.sinComparar = {QStringLiteral("OBRA.LOG"), QStringLiteral("OBRA.013")};
+  }
+  // Three entries of three lines, their remissions R1, R2, R3.
+  void Documentos() override {
     std::string todo;
     for (int i = 1; i <= 3; ++i) {
       std::string d = NuevoDocumento("EDA00000" + std::to_string(i), "20240102",
@@ -54,57 +66,7 @@ class TeclasDocumento : public SesionPrueba {
       FijarCampo(d, Diseno(TipoRegistro::Documento).Campo(RegDocumento::Referencia), "R" + std::to_string(i));
       todo += d;
     }
-    EscribirBytes(r.RutaEntradas, todo);
-    ASSERT_TRUE(ReconstruirAlmacen(0, AvanceProceso()).Correcta());
-    CargarIndicesAlmacen(false);
-    Almacen().AlmacenModificado = 0;
-    ASSERT_TRUE(SembrarCarpetaPrograma());
-    Config().DirectorioSkin = QStringLiteral("Skin01");
-    Config().FondoFormato = 16777215;
-    Config().FondoCelda = 2936308;
-    Config().FondoInfo = 14054755;
-    Config().VerComandosCrearVarios = -1;
-    RegistrarVentanasDocumentos();
-    // The window the user is sent to; another document kind or payment kind by its number.
-    RegistrarAperturaDiferida([this](const QString& palabra) {
-      if (palabra == QStringLiteral("DOCUMENTOS")) acciones_.push_back(palabra + u' ' + QString::number(VentanasDatos().TipoDocumentoActual));
-      else if (palabra == QStringLiteral("PAGOS")) acciones_.push_back(palabra + u' ' + QString::number(VentanasDatos().TipoPago));
-      else acciones_.push_back(palabra);
-    });
-    ServiciosVentanasEditor().HabilitarPrincipal = [] {};
-    ServiciosVentanasEditor().EjecutarComando = &EjecutarComandoVentana;
-    // The commands that leave the window for another one are recorded by a word.
-    ServiciosVentanasEditor().MostrarAyuda = [this](int, const QString&) { acciones_.push_back(QStringLiteral("Ayuda")); };
-    ServiciosVentanasEditor().MostrarListados = [this](const PeticionListado&) {
-      acciones_.push_back(QStringLiteral("Listados"));
-    };
-    ServiciosVentanasEditor().MostrarLista = [this](const ParametrosVentana& p) {
-      acciones_.push_back(p.TituloVentana.trimmed());
-      return ResultadoVentana{};
-    };
-    ServiciosVentanasEditor().PedirComandoVarios = [this](const QStringList&, const std::vector<bool>&) {
-      acciones_.push_back(QStringLiteral("Comandos Varios"));
-      return 0;
-    };
-    ServiciosDocumentos().CrearMaestro = [this](int ventana, const std::string&) {
-      acciones_.push_back(QStringLiteral("Crear %1").arg(ventana));
-      return int64_t(0);
-    };
-    banco_.abrir = [](int vista, int registro) {
-      return AbrirDesdeMenu<VentanaDocumento>(VentanaEntradas, vista, registro, 2);
-    };
-    banco_.datos = Datos();
-    banco_.acciones = &acciones_;
-    banco_.sinComparar = {QStringLiteral("OBRA.LOG"), QStringLiteral("OBRA.013")};
-    GuionUsuario::Limpiar();
-  }
-  void TearDown() override {
-    FijarGuionDialogos(nullptr);
-    BorrarVentanas<VentanaDocumento>();
-    QuitarRegistroVentanasDatos();
-    ReiniciarServiciosMenus();
-    VaciarPilaRetorno();
-    SesionPrueba::TearDown();
+    EscribirBytes(RutasAlmacen().RutaEntradas, todo);
   }
 
   static SesionDocumento& S(VentanaEditor& w) { return static_cast<SesionDocumento&>(w.Logica()); }
@@ -116,7 +78,6 @@ class TeclasDocumento : public SesionPrueba {
     return m;
   }
 
-  std::vector<QString> acciones_;
   BancoTeclas banco_;
 };
 
@@ -430,7 +391,7 @@ TEST_F(TeclasDocumento, UnDocumentoNuevoEmpiezaEnSuPrimeraColumnaLibre) {
     for (int tipo = DocSolicitudes; tipo <= DocTraslados; ++tipo) {
       for (const int dejada : {L(1, 1), L(1, 2), 13, 4}) {
         SCOPED_TRACE(testing::Message() << (operador ? "operador " : "") << "tipo " << tipo << " dejada en " << dejada);
-        VentanaDocumento* w = AbrirDesdeMenu<VentanaDocumento>(VentanaSolicitudes + tipo - 1, kCreacion, 1, dejada);
+        VentanaDocumento* w = DesdeMenu(tipo, kCreacion, 1, dejada);
         ASSERT_NE(w, nullptr);
         ModeloEditor& e = w->Logica().Editor();
         ASSERT_EQ(e.ModoEditor, kCreacion);
@@ -466,7 +427,7 @@ TEST_F(TeclasDocumento, UnDocumentoNuevoEmpiezaEnSuPrimeraColumnaLibre) {
   }
   // An entry typed and saved with Page Down: the next one starts on its first column too;
   // and Ctrl+N from the card left on a line.
-  VentanaDocumento* w = AbrirDesdeMenu<VentanaDocumento>(VentanaEntradas, kFicha, 2, L(2, 2));
+  VentanaDocumento* w = DesdeMenu(DocEntradas, kFicha, 2, L(2, 2));
   ASSERT_NE(w, nullptr);
   ModeloEditor& e = w->Logica().Editor();
   ASSERT_EQ(e.ColumnaActual, L(2, 2));
@@ -496,7 +457,7 @@ TEST_F(TeclasDocumento, UnDocumentoNuevoEmpiezaEnSuPrimeraColumnaLibre) {
 // into line 2's and goes on to line 3.
 TEST_F(TeclasDocumento, UnaOrdenTecleadaConMayusEnterGuardaSusDosRenglones) {
   Config().FuenteTamanoEdicion = 14;
-  VentanaDocumento* w = AbrirDesdeMenu<VentanaDocumento>(VentanaOrdenes, kCreacion, 1, 2);
+  VentanaDocumento* w = DesdeMenu(DocOrdenes, kCreacion, 1, 2);
   ASSERT_NE(w, nullptr);
   ModeloEditor& e = w->Logica().Editor();
   auto Caja = [w] { return w->Vista()->Caja(); };

@@ -49,50 +49,13 @@
 #include "tests/documents/almacen_prueba.h"
 #include "tests/apoyo/ventana_menu.h"
 #include "tests/documents/fotos.h"
-#include "tests/documents/sesion_prueba.h"
+#include "tests/documents/ventana_documento_prueba.h"
 
 namespace velmara::prueba {
 namespace {
 
-class VentanaDocumentoPrueba : public SesionPrueba {
+class VentanaDocumentoPrueba : public VentanasDocumentoPrueba {
  protected:
-  void SetUp() override {
-    SesionPrueba::SetUp();
-    ReiniciarVentanasDatos();
-    VaciarPilaRetorno();
-    CabeceraAlmacen().NombreObra = QStringLiteral("OBRA DE PRUEBA");
-    const TablaRutasAlmacen& r = RutasAlmacen();
-    Agregar(r.RutaInsumos, RegInsumo::Largo, NuevoInsumo("A1", "MAT", "8", "80"));
-    Agregar(r.RutaInsumos, RegInsumo::Largo, NuevoInsumo("A2", "MAT", "4", "40"));
-    Agregar(r.RutaCentros, RegCentro::Largo, NuevoCentro("C1"));
-    Agregar(r.RutaProveedores, RegProveedor::Largo, NuevoProveedor("P1"));
-    Agregar(r.RutaEmpleados, RegEmpleado::Largo, NuevoEmpleado("E1"));
-    ASSERT_TRUE(ReconstruirAlmacen(0, AvanceProceso()).Correcta());
-    CargarIndicesAlmacen(false);
-    ASSERT_TRUE(SembrarCarpetaPrograma());
-    Config().DirectorioSkin = QStringLiteral("Skin01");
-    Config().FondoFormato = 16777215;
-    Config().FondoCelda = 2936308;
-    Config().FondoInfo = 14054755;
-    RegistrarVentanasDocumentos();
-    RegistrarAperturaDiferida([this](const QString& palabra) { palabras_ << palabra; });
-    ServiciosVentanasEditor().HabilitarPrincipal = [] {};
-    GuionUsuario::Limpiar();
-  }
-  void TearDown() override {
-    FijarGuionDialogos(nullptr);
-    BorrarVentanas<VentanaDocumento>();
-    QuitarRegistroVentanasDatos();
-    ReiniciarServiciosMenus();
-    VaciarPilaRetorno();
-    SesionPrueba::TearDown();
-  }
-
-  // The window the menu entry of a kind opens (through its window code, as the main
-  // window's entries reach it), in the view given.
-  VentanaDocumento* DesdeMenu(int tipo, int vista, int registro = 1, int columna = 2) {
-    return AbrirDesdeMenu<VentanaDocumento>(VentanaSolicitudes + tipo - 1, vista, registro, columna);
-  }
   // Puts the edit box on a column, as a click there would, and types a text and Tab.
   static void Teclear(VentanaDocumento& w, int columna, const char* texto) {
     ModeloEditor& e = w.Logica().Editor();
@@ -146,8 +109,6 @@ class VentanaDocumentoPrueba : public SesionPrueba {
   static char Marca(int tipo, int n) {
     return LeerByte(Registro(RutaDocumentosTipo(tipo), RegDocumento::Largo, n), RegDocumento::PosMarca);
   }
-
-  QStringList palabras_;
 };
 
 // Each kind from its menu entry: the caption, the creation view of an empty file with

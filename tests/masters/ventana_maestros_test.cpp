@@ -50,13 +50,8 @@ TEST_F(VentanaInsumosWidgets, LasTresVistasConSuBarraYSusTeclas) {
     static const MiembroMaestro m = MiembroInsumos();
     return &m;
   }());
-  UltimaVentana() = &w.Logica();
-  ASSERT_TRUE(w.Cargar());
+  ASSERT_NO_FATAL_FAILURE(Mostrar(w));
   EXPECT_EQ(w.windowTitle(), QStringLiteral("INSUMOS - OBRA DE PRUEBA"));
-  w.show();
-  QApplication::processEvents();
-  Editor().ActivarEditor();
-  w.Actualizar();
   // The table view: its button pressed and disabled, the hidden entries hidden.
   EXPECT_FALSE(w.AccionHerramienta(0)->isEnabled());
   EXPECT_TRUE(w.AccionHerramienta(1)->isEnabled());
@@ -100,12 +95,7 @@ TEST_F(VentanaInsumosWidgets, EscRepetidoNoCierraLaVentana) {
   EstadoVentanas()[VentanaInsumos] = {Vista::Tabla, 1, 1, 1, 0};
   static const MiembroMaestro m = MiembroInsumos();
   VentanaMaestro w(m);
-  UltimaVentana() = &w.Logica();
-  ASSERT_TRUE(w.Cargar());
-  w.show();
-  QApplication::processEvents();
-  Editor().ActivarEditor();
-  w.Actualizar();
+  ASSERT_NO_FATAL_FAILURE(Mostrar(w));
   CajaEdicion* caja = w.Vista()->Caja();
   for (int i = 0; i < 3; ++i) {
     QKeyEvent repetida(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)), true);
