@@ -65,28 +65,12 @@ struct En {
 En A(int r, int c, int p = 0) { return {Efecto::Mueve, r, c, p}; }
 // A question or dialog, the cursor where it was.
 En Pide(const char* texto, int respuesta = RespCancelar) {
-  En e{Efecto::Pregunta};
-  e.texto = texto;
-  e.respuesta = respuesta;
-  return e;
+  return {.efecto = Efecto::Pregunta, .texto = texto, .respuesta = respuesta};
 }
-En Pidio(const char* servicio) {
-  En e{Efecto::Servicio};
-  e.texto = servicio;
-  return e;
-}
-En Marca(int desde, int hasta, int r = 0) {
-  En e{Efecto::Marcas, r};
-  e.desde = desde;
-  e.hasta = hasta;
-  return e;
-}
+En Pidio(const char* servicio) { return {.efecto = Efecto::Servicio, .texto = servicio}; }
+En Marca(int desde, int hasta, int r = 0) { return {.efecto = Efecto::Marcas, .registro = r, .desde = desde, .hasta = hasta}; }
 En Solo(Efecto f, int r = 0, int c = 0) { return {f, r, c}; }
-En EnVista(int v) {
-  En e{Efecto::Vista};
-  e.desde = v;
-  return e;
-}
+En EnVista(int v) { return {.efecto = Efecto::Vista, .desde = v}; }
 const En No{};
 
 // What the case prepares before the key (DesdeDocumento: the window was opened from line 1's
