@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/mensajes.h"
+
 namespace velmara {
 
 // The store's header file (its ".CAO") as it was when this copy made the store the open
@@ -64,6 +66,11 @@ bool CabeceraAlmacenVigente();
 bool AlmacenEnSuLugar();
 // Who closes a store that is no longer at its path: the main window's store lifecycle.
 void RegistrarCierreAlmacenPerdido(std::function<void()> cierre);
+// The box AlmacenEnSuLugar shows for the store noted, and the closing it then runs (the
+// header forgotten, the registered closing called): for the gate (kernel/puerta.h), which
+// shows the box itself.
+Aviso AvisoAlmacenPerdido();
+void CerrarAlmacenNoEncontrado();
 
 // The store's name as the user knows it: its base path, or "(almacén nuevo sin nombre)"
 // for the untitled store's work files.

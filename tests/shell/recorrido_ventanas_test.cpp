@@ -35,6 +35,7 @@
 #include "editor/ventana_lista.h"
 #include "kernel/cabecera.h"
 #include "kernel/indices_almacen.h"
+#include "kernel/puerta.h"
 #include "kernel/rutas.h"
 #include "platform/documentos_escritorio.h"
 #include "platform/ventanas.h"
@@ -112,6 +113,9 @@ class Recorrido : public QObject {
   QStringList camino;               // the steps to the window being looked at
   QStringList cajas;                // what the boxes on the way said
   bool limpiando = false;           // at the end: the questions answered No
+  // The commands reached that no table of the gate holds, or that ran without asking it
+  // although their row names files.
+  QStringList sinTabla;
 
   // The windows still open at the end (one that would not close on a question answered Sí),
   // closed with their questions answered No.
@@ -127,9 +131,23 @@ class Recorrido : public QObject {
   // Runs an action as its click does, the windows it opens looked at meanwhile.
   void Disparar(QAction* a, const QString& paso) {
     camino << paso;
-    a->trigger();
+    Correr(a, [a] { a->trigger(); });
     Pendientes();
     camino.removeLast();
+  }
+
+  // Runs a command reached through `objeto` (a menu entry, a button, a toolbar image), which
+  // must carry its key of the gate's table; a row that names files must have been asked.
+  void Correr(const QObject* objeto, const std::function<void()>& orden) {
+    const QString clave = objeto ? objeto->property(kPropiedadOrden).toString() : QString();
+    const OrdenPuerta* fila = clave.isEmpty() ? nullptr : BuscarOrden(clave);
+    const qint64 antes = VecesPreguntada(clave);
+    orden();
+    const QString donde = camino.join(QStringLiteral(" ▸ "));
+    if (!fila)
+      sinTabla << donde + QStringLiteral(": sin fila en la tabla (") + clave + u')';
+    else if ((UsaAlmacen(*fila) || *fila->Presupuesto) && VecesPreguntada(clave) == antes)
+      sinTabla << donde + QStringLiteral(": no pasó por la puerta (") + clave + u')';
   }
 
  protected:
@@ -246,16 +264,24 @@ class Recorrido : public QObject {
   // The window's commands, each as its click gives it.
   void Explorar(QPointer<QWidget> w) {
     ++profundidad_;
-    std::vector<std::pair<QString, std::function<void()>>> ordenes;
+    // Each command with the object that carries its key of the gate's table.
+    struct Orden {
+      QString paso;
+      QPointer<QObject> objeto;
+      std::function<void()> correr;
+    };
+    std::vector<Orden> ordenes;
     if (auto* editor = dynamic_cast<VentanaEditor*>(w.data())) {
       for (int i = 0; i < NumHerramientas; ++i)
         if (QAction* a = editor->AccionHerramienta(i); a && a->isEnabled() && a->isVisible())
-          ordenes.emplace_back(SinMarca(a->toolTip()), [a] { a->trigger(); });
+          ordenes.push_back({SinMarca(a->toolTip()), a, [a] { a->trigger(); }});
     } else if (auto* lista = dynamic_cast<Ventana*>(w.data())) {
-      for (int i = 0; i < 5; ++i) ordenes.emplace_back(TextoBotonVentana(i).trimmed(), [lista, i] { lista->ClickBoton(i); });
+      for (int i = 0; i < 5; ++i)
+        ordenes.push_back({TextoBotonVentana(i).trimmed(), lista->Boton(i), [lista, i] { lista->ClickBoton(i); }});
     } else if (auto* explorador = dynamic_cast<VentanaExplorador*>(w.data())) {
       for (int i = 0; i < 10; ++i)
-        ordenes.emplace_back(QStringLiteral("botón %1").arg(i), [explorador, i] { explorador->ClickBoton(i); });
+        ordenes.push_back(
+            {QStringLiteral("botón %1").arg(i), explorador->Boton(i), [explorador, i] { explorador->ClickBoton(i); }});
     } else if (qobject_cast<QFileDialog*>(w.data()) || qobject_cast<QColorDialog*>(w.data()) ||
                qobject_cast<QFontDialog*>(w.data())) {
       // The toolkit's own choosers and pickers: nothing of the program's behind their buttons.
@@ -265,27 +291,27 @@ class Recorrido : public QObject {
         for (int i = 1; i <= franja->NumeroBotones(); ++i)
           if (QLabel* b = franja->imgTool(i); b && b->isVisible()) {
             QPointer<QLabel> boton(b);
-            ordenes.emplace_back(SinMarca(b->toolTip()), [boton] {
-              if (boton) QTest::mouseClick(boton, Qt::LeftButton, {}, boton->rect().center());
-            });
+            ordenes.push_back({SinMarca(b->toolTip()), b, [boton] {
+                                 if (boton) QTest::mouseClick(boton, Qt::LeftButton, {}, boton->rect().center());
+                               }});
           }
       for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
         if (!qobject_cast<QPushButton*>(b) && !qobject_cast<QToolButton*>(b)) continue;
         if (b->isCheckable() || !b->isVisible() || !b->isEnabled() || b->window() != w) continue;
         QPointer<QAbstractButton> boton(b);
-        ordenes.emplace_back(SinMarca(b->text().isEmpty() ? b->toolTip() : b->text()), [boton] {
-          if (boton && boton->isVisible() && boton->isEnabled()) boton->click();
-        });
+        ordenes.push_back({SinMarca(b->text().isEmpty() ? b->toolTip() : b->text()), b, [boton] {
+                             if (boton && boton->isVisible() && boton->isEnabled()) boton->click();
+                           }});
       }
       for (QAction* a : w->findChildren<QAction*>())
         if (!a->menu() && !a->isSeparator() && a->isEnabled() && !a->text().isEmpty())
-          ordenes.emplace_back(SinMarca(a->text()), [a] { a->trigger(); });
+          ordenes.push_back({SinMarca(a->text()), a, [a] { a->trigger(); }});
     }
-    for (const auto& [paso, orden] : ordenes) {
+    for (const Orden& orden : ordenes) {
       if (!w || !w->isVisible()) break;
-      camino << paso;
+      camino << orden.paso;
       QApplication::setActiveWindow(w);
-      orden();
+      if (orden.objeto) Correr(orden.objeto, orden.correr);
       Pendientes();
       camino.removeLast();
     }
@@ -369,6 +395,8 @@ TEST_P(RecorridoVentanas, CadaVentanaConservaSuFormaYF1AbreLaSeccionQueLaNombra)
 
   EXPECT_GT(habilitadas, 0);
   EXPECT_FALSE(recorrido.vistas.empty());
+  // Every command reached is a row of the gate's table and, naming files, asked it.
+  EXPECT_TRUE(recorrido.sinTabla.isEmpty()) << recorrido.sinTabla.join(u'\n').toStdString();
   for (const auto& [clave, vista] : recorrido.vistas) {
     SCOPED_TRACE((vista.camino + QStringLiteral(": ") + vista.clase + QStringLiteral(" \"") + vista.titulo +
                   QStringLiteral("\" (") + vista.nombre + u')')
