@@ -682,7 +682,7 @@ ConsEquiv::ConsEquiv(QWidget* padre) : VentanaInforme({}, padre) {
        BotonPropio(QStringLiteral(" Generar Entradas y Salidas "), 5,
                    [this] {
                      GenerarEquiv g(this);
-                     g.exec();
+                     EjecutarDialogo(g);
                    })},
       6, "CONSUEQU");
   d.BotonSegundaFila = 5;

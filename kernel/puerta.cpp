@@ -90,6 +90,11 @@ Preguntas& Registro() {
   return p;
 }
 
+AvisoOrdenSinFila& AvisoSinFila() {
+  static AvisoOrdenSinFila a = nullptr;
+  return a;
+}
+
 }  // namespace
 
 const OrdenPuerta* BuscarOrden(const QString& clave) {
@@ -141,23 +146,6 @@ QStringList ArchivosPresupuestoOrden(const OrdenPuerta& fila, const ContextoOrde
   return rutas;
 }
 
-Aviso AvisoPresupuestoSinLectura(const QStringList& rutas) {
-  QStringList lineas;
-  for (const QString& ruta : rutas)
-    if (QFileInfo(ruta).isFile() && !PuedeLeerArchivo(ruta) && !lineas.contains(RutaConDueno(ruta)))
-      lineas << RutaConDueno(ruta);
-  if (lineas.isEmpty()) return {};
-  const QString texto =
-      lineas.size() == 1
-          ? QStringLiteral("No se puede leer el archivo del presupuesto:\n%1\nPermiso denegado: este usuario no "
-                           "tiene permiso para leerlo.\n\nNo se usará el presupuesto hasta que su dueño, o el "
-                           "administrador del equipo, le dé permiso de lectura sobre él.")
-          : QStringLiteral("No se pueden leer los siguientes archivos del presupuesto:\n%1\nPermiso denegado: este "
-                           "usuario no tiene permiso para leerlos.\n\nNo se usará el presupuesto hasta que el dueño "
-                           "de cada uno, o el administrador del equipo, le dé permiso de lectura sobre ellos.");
-  return {texto.arg(lineas.join(u'\n')), Msg::Exclamacion, QStringLiteral("Acceso Denegado")};
-}
-
 RechazoPuerta RevisarOrden(const OrdenPuerta& fila, const ContextoOrden& c) {
   RechazoPuerta r;
   // 1. The store is still where it was opened.
@@ -195,14 +183,19 @@ bool PasarPuerta(const QString& clave, const ContextoOrden& c) {
   p.claves << clave;
   if (p.claves.size() > 256) p.claves.removeFirst();
   const OrdenPuerta* fila = BuscarOrden(clave);
-  Q_ASSERT_X(fila, "puerta", qPrintable(QStringLiteral("orden sin fila en la tabla de la puerta: ") + clave));
-  if (!fila) return true;
+  if (!fila) {
+    qCritical("orden sin fila en la tabla de la puerta: %s", qUtf8Printable(clave));
+    if (AvisoSinFila()) AvisoSinFila()(clave);
+    return true;
+  }
   const RechazoPuerta r = RevisarOrden(*fila, c);
   if (r.Vacio()) return true;
   Avisar(r.Caja);
   if (r.AlmacenPerdido) CerrarAlmacenNoEncontrado();
   return false;
 }
+
+void FijarAvisoOrdenSinFila(AvisoOrdenSinFila aviso) { AvisoSinFila() = aviso; }
 
 const QStringList& OrdenesPreguntadas() { return Registro().claves; }
 qint64 VecesPreguntada() { return Registro().veces; }

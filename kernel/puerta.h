@@ -87,16 +87,15 @@ struct RechazoPuerta {
 };
 RechazoPuerta RevisarOrden(const OrdenPuerta& fila, const ContextoOrden& c = {});
 
-// The box that names the budget files this user may not read, titled "Acceso Denegado" as
-// the store's unreadable files are (AvisoArchivosSinLectura); empty when every one can be
-// read or is missing.
-Aviso AvisoPresupuestoSinLectura(const QStringList& rutas);
-
 // The gate: the command's row checked (RevisarOrden); a refusal is shown over the window in
 // use (the engine's notices, kernel/avisos.h) and, for a store that is no longer where it
 // was opened, the registered closing closes it (RegistrarCierreAlmacenPerdido). True when
-// the command may go on. A key missing from the table is a fault of the program (asserted).
+// the command may go on. A key missing from the table is a fault of the program: it is
+// written to the error output and told to the hook below (the tests fail on it), and the
+// command goes on as before there was a gate.
 bool PasarPuerta(const QString& clave, const ContextoOrden& c = {});
+using AvisoOrdenSinFila = void (*)(const QString& clave);
+void FijarAvisoOrdenSinFila(AvisoOrdenSinFila aviso);
 
 // The name under which a button or an action carries its command's key (ConectarOrden),
 // so that the window walk of the tests finds commands left out of the table.

@@ -10,6 +10,7 @@
 #include "kernel/registros.h"
 #include "kernel/estado_proceso.h"
 #include "kernel/rutas.h"
+#include "platform/carpetas.h"
 #include "platform/cp1252.h"
 
 namespace velmara {
@@ -60,6 +61,11 @@ bool ValidarPresupuesto(const QString& vinculo, Aviso* aviso) {
     return rechazar(
         QStringLiteral("No se encontró el presupuesto asociado:\n\n") + vinculo +
         QStringLiteral("\n\nEs posible que el archivo no exista en esa ubicación,\no que la carpeta no exista.\n"));
+  // A main file this user may not read is no other version: it is refused as what it is.
+  if (const Aviso sinLectura = AvisoPresupuestoSinLectura({zlt}); !sinLectura.Vacio()) {
+    if (aviso) *aviso = sinLectura;
+    return false;
+  }
   QString error;
   const QString version = LeerVersionPresupuesto(zlt, &error);
   if (error.isEmpty() && version == QLatin1String(VersionPresupuestoCompatible)) return true;
@@ -195,6 +201,23 @@ QString DanoPresupuestoAsociado() { return DanoPresupuesto(CabeceraAlmacen().Pre
 
 Aviso AvisoPresupuestoDanado(const QString& texto) {
   return {texto, Msg::Critico, QString::fromUtf8(TituloPresupuestoDanado)};
+}
+
+Aviso AvisoPresupuestoSinLectura(const QStringList& rutas) {
+  QStringList lineas;
+  for (const QString& ruta : rutas)
+    if (QFileInfo(ruta).isFile() && !PuedeLeerArchivo(ruta) && !lineas.contains(RutaConDueno(ruta)))
+      lineas << RutaConDueno(ruta);
+  if (lineas.isEmpty()) return {};
+  const QString texto =
+      lineas.size() == 1
+          ? QStringLiteral("No se puede leer el archivo del presupuesto:\n%1\nPermiso denegado: este usuario no "
+                           "tiene permiso para leerlo.\n\nNo se usará el presupuesto hasta que su dueño, o el "
+                           "administrador del equipo, le dé permiso de lectura sobre él.")
+          : QStringLiteral("No se pueden leer los siguientes archivos del presupuesto:\n%1\nPermiso denegado: este "
+                           "usuario no tiene permiso para leerlos.\n\nNo se usará el presupuesto hasta que el dueño "
+                           "de cada uno, o el administrador del equipo, le dé permiso de lectura sobre ellos.");
+  return {texto.arg(lineas.join(u'\n')), Msg::Exclamacion, QStringLiteral("Acceso Denegado")};
 }
 
 // Back to the start state with the rest of the process (tests run each case from there).

@@ -89,5 +89,9 @@ QString TextoPresupuestoDanado(const std::vector<std::pair<QString, QString>>& a
 inline constexpr const char* TituloPresupuestoDanado = "Presupuesto dañado";
 // The box that names the damaged files of that text, as every feature shows it.
 Aviso AvisoPresupuestoDanado(const QString& texto);
+// The box that names the budget files this user may not read (another user keeps them to
+// himself), each with its owner, titled "Acceso Denegado" as the store's unreadable files
+// are (AvisoArchivosSinLectura); empty when every one can be read or is missing.
+Aviso AvisoPresupuestoSinLectura(const QStringList& rutas);
 
 }  // namespace velmara

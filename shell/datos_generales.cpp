@@ -236,7 +236,9 @@ void LogicaGeneral::Actualizar(const CamposGenerales& campos) {
     MsgBox(QStringLiteral("El presupuesto asociado no existe!"), Msg::Exclamacion);
     return;
   }
-  if (!PresupuestoConAviso(p)) return;
+  // (The button's gate checked the budget's files already; this stays for a call from
+  // elsewhere.)
+  if (!PresupuestoConAviso(p) || !PresupuestoSanoConAviso(p)) return;
   if (MsgBox(QStringLiteral("VELMARA se dispone a importar de nuevo \n"
                             "el Presupuesto Asociado, y esta operación es\n"
                             "irreversible.\n\n"

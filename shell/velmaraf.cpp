@@ -679,11 +679,11 @@ void Velmaraf::keyPressEvent(QKeyEvent* e) {
   if ((e->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier)) ==
       (Qt::ControlModifier | Qt::ShiftModifier)) {
     if (e->key() == Qt::Key_V) {
-      MostrarVersion();
+      if (PasarPuerta(QStringLiteral("Principal|Ctrl+Shift+V"))) MostrarVersion();
       return;
     }
     if (e->key() == Qt::Key_H) {
-      MostrarLogUso();
+      if (PasarPuerta(QStringLiteral("Principal|Ctrl+Shift+H"))) MostrarLogUso();
       return;
     }
   }
