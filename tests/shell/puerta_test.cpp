@@ -36,6 +36,7 @@
 #include "editor/ventana_editor.h"
 #include "editor/modelo_ventana.h"
 #include "editor/ventana_lista.h"
+#include "kernel/bloqueos.h"
 #include "kernel/puerta.h"
 #include "kernel/rutas.h"
 #include "kernel/rutas_presupuesto.h"
@@ -254,8 +255,18 @@ class ReglasPuerta : public EntornoPrincipal {
         else if (dialogo || armar({})) QTest::mouseClick(boton, Qt::LeftButton, {}, boton->rect().center());
       };
       FijarGuionDialogos([&](QDialog& d) {
-        if (dynamic_cast<VentanaInforme*>(&d) && !pulsado) pulsar(d);
-        else if (dialogo) dialogo(d, armar);
+        if (dynamic_cast<VentanaInforme*>(&d) && !pulsado) {
+          pulsar(d);
+        } else if (!pulsado) {
+          // On the way to the report (its period): taken as shown.
+          for (QPushButton* b : d.findChildren<QPushButton*>())
+            if (b->property(kPropiedadOrden).toString().endsWith(QLatin1String("|Aceptar"))) {
+              b->click();
+              return;
+            }
+        } else if (dialogo) {
+          dialogo(d, armar);
+        }
         d.reject();
       });
       v->EjecutarEntrada(QString::fromLatin1(entrada));
@@ -365,10 +376,11 @@ class ReglasPuerta : public EntornoPrincipal {
         p.LargoRegistroVentana = RegInsumo::Largo;
         p.MarcarEnVentana = -1;
         p.PermitirOrdenar = -1;
-        Ventana w(p, VentanaPrincipal());
+        // Deleted by CerrarTodo with the other lists.
+        auto* w = new Ventana(p, VentanaPrincipal());
         ContextoOrden x;
         x.Propio << p.RutaVentana;
-        if (armar(x)) w.ClickBoton(i);
+        if (armar(x)) w->ClickBoton(i);
         CerrarTodo();
       };
     }
@@ -508,6 +520,13 @@ class ReglasPuerta : public EntornoPrincipal {
             {QStringLiteral("PagosMO"), 7}};
         if (auto it = opciones.find(clave); it != opciones.end()) codigo = DestinoOpcion(it->second).codigo;
         if (codigo > 0) x.Leidos = ArchivosVentanaDatos(codigo);
+        // An entry of another edition (the special report) is reached as there.
+        if (!p->EntradaDisponible(clave)) p->FijarHabilitada(clave, true);
+        if (!p->EntradaDisponible(clave)) {
+          ADD_FAILURE() << clave.toStdString() << " cannot be reached"
+                        << (HayVentanaDatosAbierta() ? ": a data window is open" : "");
+          return;
+        }
         if (!armar(x)) return;
         p->EjecutarEntrada(clave);
         CerrarTodo();
@@ -520,11 +539,13 @@ class ReglasPuerta : public EntornoPrincipal {
   // The context of a row's command as its driver meets it (the driver runs, the command not).
   ContextoOrden ContextoDe(Velmaraf* v, const Conductor& conducir) {
     ContextoOrden c;
+    GuionUsuario::Estricto(false);
     conducir(v, [&](const ContextoOrden& x) {
       c = x;
       return false;
     });
     GuionUsuario::Limpiar();
+    GuionUsuario::Estricto(true);
     return c;
   }
 
@@ -551,18 +572,27 @@ class ReglasPuerta : public EntornoPrincipal {
       despues = Bytes();
       comoElla();
     };
+    // The questions on the way to the command (a recalculation, a rebuild) take their
+    // default answers; from the command on, every question is a failure.
+    GuionUsuario::Estricto(false);
     conducir(v, [&](const ContextoOrden&) {
       usuario.reset();
       aplicar();
       antes = Bytes();
       comoElla();
       GuionUsuario::Limpiar();
+      GuionUsuario::Estricto(true);
       corrido = true;
       TrasLaOrden() = tomar;
       return true;
     });
     if (TrasLaOrden()) std::exchange(TrasLaOrden(), nullptr)();
+    GuionUsuario::Estricto(true);
     usuario.reset();
+    // The fault taken back whatever the checks find, so that one row's failure does not
+    // carry over to the next.
+    if (corrido) quitar();
+    GuionUsuario::Limpiar();
     ASSERT_TRUE(corrido) << "the command was not reached";
     std::vector<MensajeMostrado> cajas;
     for (const MensajeMostrado& m : mostrados)
@@ -572,8 +602,6 @@ class ReglasPuerta : public EntornoPrincipal {
     EXPECT_EQ(cajas[0].titulo, titulo) << cajas[0].texto.toStdString();
     for (const QString& n : debeNombrar) EXPECT_TRUE(cajas[0].texto.contains(n)) << cajas[0].texto.toStdString();
     EXPECT_EQ(despues, antes);
-    quitar();
-    GuionUsuario::Limpiar();
   }
 
   // Every row that `nombra` picks, with its driver and the context its command meets (the
@@ -962,6 +990,9 @@ TEST_F(ReglasPuerta, UnaSolaCajaAlAbrirPorArchivosIlegibles) {
   if (::geteuid() != 0) GTEST_SKIP() << "two users of the computer are needed, and only root can make them";
   Velmaraf* v = Preparar(true);
   ASSERT_NE(v, nullptr);
+  // The budget's quantities by item, which the opening looks for besides.
+  ASSERT_TRUE(EscribirBytes(ResolverNombre(RutasAlmacen().RutaCopiaRecursosItems), ""));
+  DarAlPrimero(ResolverNombre(RutasAlmacen().RutaCopiaRecursosItems));
   for (const QString& r : {RutasAlmacen().RutaPrefijos, RutasAlmacen().RutaFirmas, RutasAlmacen().RutaPermisosAlmacen})
     DarAlPrimero(r, 0600);
   SinPrivilegios dos(Raiz(), Accesibles(), kUsuarioDos, mode_t(022));
