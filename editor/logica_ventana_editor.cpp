@@ -292,6 +292,10 @@ bool LogicaVentanaEditor::PasarPuertaVentana(const QString& clave, const Context
   return false;
 }
 
+bool LogicaVentanaEditor::PasarPuertaComando(ComandoEditor c) const {
+  return PasarPuertaVentana(ClaveComandoEditor(c));
+}
+
 bool LogicaVentanaEditor::Derecho(int derecho) const {
   if (d_.Area <= 0) return true;
   return TieneDerecho(d_.Area, derecho);

@@ -323,6 +323,9 @@ class LogicaVentanaEditor : public AnfitrionEditor {
   // closes with it without its question.
   bool PasarPuertaVentana(const QString& clave) const;
   bool PasarPuertaVentana(const QString& clave, const ContextoOrden& contexto) const;
+  // A record command's gate: windows that handle some commands themselves (documents,
+  // contracts, payments) pass it before their own handling, as the editor's hook does.
+  bool PasarPuertaComando(ComandoEditor c) const;
 
   // ---- Commands ----
   virtual void MenuVarios();

@@ -152,6 +152,13 @@ class ReglasPuerta : public EntornoPrincipal {
     std::string centro = NuevoCentro("C1");
     FijarCampo(centro, Diseno(TipoRegistro::Centro).Campo(RegCentro::Vinculo), "I1");
     LlenarAlmacenCompartido(centro);
+    // A request, an order and a transfer, which their histories need to open.
+    const TablaRutasAlmacen& r = RutasAlmacen();
+    for (const auto& [ruta, codigo] : {std::pair{r.RutaSolicitudes, "SOL000001"}, std::pair{r.RutaOrdenes, "ODC000001"},
+                                       std::pair{r.RutaTraslados, "TRA000001"}})
+      EXPECT_GT(AgregarRegistro(ruta, RegDocumento::Largo,
+                                NuevoDocumento(codigo, "20240102", {{"A1", "1", "10", "", ""}}, "", "P1")),
+                0);
     EXPECT_GT(AgregarRegistro(RutasAlmacen().RutaPagosGenerales, LargoRegistroContrato,
                               NuevoPago("PGR000001", "20240105", "K1", {{"C1", "1", "100"}}, {}, "", "")),
               0);
@@ -793,9 +800,10 @@ class AlmacenMovidoConVentana : public ReglasPuerta {
     }
     const QString nueva = Carpeta() + QStringLiteral("OBRA_A8");
     ASSERT_NE(copia_.Ordenar("RENOMBRAR", {Base(), nueva}), std::string("0"));
-    if (otroConSuNombre)
-      for (const QString& n : QDir(Carpeta()).entryList({QStringLiteral("OBRA_A8.*")}, QDir::Files))
-        ASSERT_TRUE(QFile::copy(Carpeta() + n, Carpeta() + QStringLiteral("OBRA") + n.mid(7)));
+    if (!otroConSuNombre) return;
+    for (const QString& n : QDir(Carpeta()).entryList({QStringLiteral("OBRA_A8.*")}, QDir::Files)) {
+      ASSERT_TRUE(QFile::copy(Carpeta() + n, Carpeta() + QStringLiteral("OBRA") + n.mid(7)));
+    }
   }
   // The untitled store's files of the data folder (what went on into it afterwards).
   QStringList SinNombre() const {
