@@ -8,6 +8,7 @@
 #include <string>
 
 #include "kernel/archivos.h"
+#include "tools/conversion_almacen.h"
 
 namespace velmara::banco {
 
@@ -44,6 +45,16 @@ inline bool EscribirAlmacenAntiguo(const QString& base, const std::string& cabec
     if (!GrabarArchivoCompleto(base + u'.' + QLatin1String(ext), bytes)) return false;
   }
   return true;
+}
+
+// The conversion of such a store (base without extension) to the current version.
+inline PedidoConversion PedidoAlmacenAntiguo(const QString& base) {
+  PedidoConversion p;
+  p.Base = base;
+  p.VersionAlmacen = QStringLiteral("VELMARA 1.62");
+  p.PrimerPaso = QStringLiteral("ConvertirA163");
+  p.Cabecera = "VELMARA 1.83\r\nOBRA\r\n";
+  return p;
 }
 
 }  // namespace velmara::banco

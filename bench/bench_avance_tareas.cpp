@@ -12,7 +12,8 @@
 // "ratio progress_gap_<task>_vs_second <value>": that stretch in seconds (goal: under 1).
 //
 // VELMARA_BENCH_ESCALA=n divides the store's counts by n; VELMARA_BENCH_ITEMS=n sets the
-// budget's items (20,000); VELMARA_BENCH_TAREAS=a,b runs only the tasks named;
+// budget's items (20,000), VELMARA_BENCH_INSUMOS and VELMARA_BENCH_CENTROS the store's
+// insumos and centres; VELMARA_BENCH_TAREAS=a,b runs only the tasks named;
 // VELMARA_BENCH_CONSERVAR=<folder> copies the generated store and budget there (to walk
 // them in the program).
 #include <QApplication>
@@ -221,6 +222,8 @@ int main(int argc, char* argv[]) {
 
   banco::kDocumentos = 40000;
   banco::kLineas = 400000;
+  if (const int n = qEnvironmentVariableIntValue("VELMARA_BENCH_INSUMOS"); n > 0) banco::kInsumos = n;
+  if (const int n = qEnvironmentVariableIntValue("VELMARA_BENCH_CENTROS"); n > 0) banco::kCentros = n;
   if (qEnvironmentVariableIntValue("VELMARA_BENCH_ITEMS") <= 0) qputenv("VELMARA_BENCH_ITEMS", "20000");
   auto t0 = Reloj::now();
   if (!banco::GenerarAlmacenConPresupuesto(carpetas)) return 1;

@@ -1,7 +1,9 @@
 // Converting a store of version 1.62 to the current version: 50,000 documents and 5,000
 // payments. The conversion (what the user waits for once the dialog is answered) is timed
 // against one durable copy of the same files, made in the same run. Prints
-// "ratio conversion_vs_copy <value>" and where the conversion's time goes.
+// "ratio conversion_vs_copy <value>" and where the conversion's time goes: its phases,
+// stamped in the same run, told apart by the progress the conversion reports (its steps
+// report from their first stage to their close).
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -12,10 +14,9 @@
 
 #include "bench/almacen_antiguo.h"
 #include "bench/carpetas_bench.h"
+#include "bench/fases.h"
 #include "kernel/archivos.h"
 #include "kernel/avance.h"
-#include "tools/conversion_almacen.h"
-#include "tools/conversion_pasos.h"
 #include "tools/conversion_registros.h"
 
 using namespace velmara;
@@ -56,7 +57,10 @@ int main(int argc, char** argv) {
   const QString copias = carpetas.Datos() + QStringLiteral("copia/");
   QDir().mkpath(copias);
 
-  double copia = 1e30, conversion = 1e30, pasos = 1e30;
+  double copia = 1e30;
+  // Before the conversion's first report it takes the store's files into its work group,
+  // from there to its last report the steps run, then it takes the converted files over.
+  banco::FasesPorAvance fases;
   for (int vez = 0; vez < 3; ++vez) {
     Borrar(carpetas.Datos());
     Borrar(copias);
@@ -71,31 +75,20 @@ int main(int argc, char** argv) {
     }
     copia = std::min(copia, Segundos(t0));
 
-    // The steps alone, on the copy (no take-over, no flush).
-    Progreso nada;
-    ContextoConversion c;
-    c.VersionInicial = QStringLiteral("VELMARA 1.62");
-    c.progreso = &nada;
-    t0 = std::chrono::steady_clock::now();
-    if (!ConvertirDesde(QStringLiteral("ConvertirA163"), RutasConversion(copias + QStringLiteral("OBRA")), c)) return 1;
-    pasos = std::min(pasos, Segundos(t0));
-
     ::sync();
-    PedidoConversion p;
-    p.Base = base;
-    p.VersionAlmacen = QStringLiteral("VELMARA 1.62");
-    p.PrimerPaso = QStringLiteral("ConvertirA163");
-    p.Cabecera = "VELMARA 1.83\r\nOBRA\r\n";
-    t0 = std::chrono::steady_clock::now();
-    const ResultadoConversionAlmacen r = ConvertirArchivosAlmacen(p, nada);
+    fases.Empezar();
+    const ResultadoConversionAlmacen r = ConvertirArchivosAlmacen(banco::PedidoAlmacenAntiguo(base), fases);
+    fases.Terminar();
     if (!r.Correcto) {
       std::fprintf(stderr, "%s: %s\n", qPrintable(r.Archivo), qPrintable(r.Motivo));
       return 1;
     }
-    conversion = std::min(conversion, Segundos(t0));
   }
-  std::printf("conversion %.3f s: steps %.3f s, take-over and flush %.3f s; copy %.3f s\n", conversion, pasos,
-              conversion - pasos, copia);
+  const banco::Fases& f = fases.Mejor();
+  const double conversion = f.Total();
+  std::printf("conversion %.3f s: taking the files in %.3f s, steps %.3f s, take-over and flush %.3f s; copy %.3f s\n",
+              conversion, f.Fase(banco::FasesPorAvance::kAntes), f.Fase(banco::FasesPorAvance::kDurante),
+              f.Fase(banco::FasesPorAvance::kDespues), copia);
   std::printf("ratio conversion_vs_copy %.3f\n", conversion / copia);
   return 0;
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "bench/carpetas_bench.h"
+#include "bench/fases.h"
 #include "documents/registros_documento.h"
 #include "documents/sesion_documento.h"
 #include "editor/teclas_editor.h"
@@ -70,45 +71,32 @@ int main(int argc, char** argv) {
   const double lectura = banco::Mejor(5, [&] { suma += banco::LeerEnBloques(ruta, RegDocumento::Largo, 128); });
 
   const bool perfil = argc > 1 && std::string(argv[1]) == "perfil";  // for a profiler: the window alone
+  // Where the time goes, phase by phase, in the same runs as the whole.
   int64_t ultimo = 0;
-  const double ventana = banco::Mejor(perfil ? 300 : 5, [&] {
+  banco::Fases pasos(4);
+  for (int vez = 0; vez < (perfil ? 300 : 5); ++vez) {
+    pasos.Empezar();
     EstadoVentanas()[VentanaSolicitudes] = {Vista::Tabla, 1, 1, 2, 0};
     OpcionesDocumento o;
     o.Tipo = DocSolicitudes;
     SesionDocumento s(o);
     if (!s.Cargar()) std::abort();
+    pasos.Hasta(0);
     s.Editor().ActivarEditor();
+    pasos.Hasta(1);
     int tecla = Tecla::Fin;
     s.TeclaCaja(tecla, Mayus::Ctrl);
+    pasos.Hasta(2);
     ultimo = s.Editor().RegistroEnCursor();
     if (s.Editor().Lienzo.isNull() || !s.Descargar()) std::abort();
-  });
-  // Where the time goes, step by step.
-  double pasos[4] = {1e30, 1e30, 1e30, 1e30};
-  for (int vez = 0; vez < 5; ++vez) {
-    auto t0 = std::chrono::steady_clock::now();
-    auto Paso = [&](int k) {
-      pasos[k] = std::min(pasos[k], banco::Segundos(t0));
-      t0 = std::chrono::steady_clock::now();
-    };
-    EstadoVentanas()[VentanaSolicitudes] = {Vista::Tabla, 1, 1, 2, 0};
-    OpcionesDocumento o;
-    o.Tipo = DocSolicitudes;
-    SesionDocumento s(o);
-    if (!s.Cargar()) std::abort();
-    Paso(0);
-    s.Editor().ActivarEditor();
-    Paso(1);
-    int tecla = Tecla::Fin;
-    s.TeclaCaja(tecla, Mayus::Ctrl);
-    Paso(2);
-    if (!s.Descargar()) std::abort();
-    Paso(3);
+    pasos.Hasta(3);
+    pasos.Terminar();
   }
-  std::printf("phase load %.2f ms\n", pasos[0] * 1e3);
-  std::printf("phase first_draw %.2f ms\n", pasos[1] * 1e3);
-  std::printf("phase ctrl_end %.2f ms\n", pasos[2] * 1e3);
-  std::printf("phase unload %.2f ms\n", pasos[3] * 1e3);
+  const double ventana = pasos.Total();
+  std::printf("phase load %.2f ms\n", pasos.Fase(0) * 1e3);
+  std::printf("phase first_draw %.2f ms\n", pasos.Fase(1) * 1e3);
+  std::printf("phase ctrl_end %.2f ms\n", pasos.Fase(2) * 1e3);
+  std::printf("phase unload %.2f ms\n", pasos.Fase(3) * 1e3);
   if (ultimo != kDocumentos) {
     std::fprintf(stderr, "Ctrl+End reached document %lld\n", static_cast<long long>(ultimo));
     return 1;

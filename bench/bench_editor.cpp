@@ -12,6 +12,7 @@
 #include <string>
 
 #include "bench/carpetas_bench.h"
+#include "bench/fases.h"
 #include "bench/insumos_generados.h"
 #include "editor/modelo_editor.h"
 #include "tests/apoyo/editor_tabla.h"
@@ -70,48 +71,36 @@ int main(int argc, char** argv) {
   long long suma = 0;
   const double lectura = banco::Mejor(7, [&] { suma += banco::LeerEnBloques(ruta, RegInsumo::Largo, 512); });
 
+  // Where the time goes, phase by phase, in the same runs as the whole.
   int32_t ultimo = 0;
-  const double editor = banco::Mejor(perfil ? 300 : 7, [&] {
+  banco::Fases pasos(4);
+  for (int vez = 0; vez < (perfil ? 300 : 7); ++vez) {
     ModeloEditor& e = EditorTabla();
+    pasos.Empezar();
     e.Reiniciar();
     ConfigurarInsumos(e, ruta, indiceAlmacen);
+    pasos.Hasta(0);
     e.IniciarEditor();
+    pasos.Hasta(1);
     e.ActivarEditor();
+    pasos.Hasta(2);
     int tecla = Tecla::Fin;
     e.TeclaEditor(tecla, Mayus::Ctrl);
+    pasos.Hasta(3);
+    pasos.Terminar();
     ultimo = e.RegistroEnCursor();
     if (e.Lienzo.isNull()) std::abort();
-  });
+  }
   if (ultimo != kRegistros) {
     std::fprintf(stderr, "Ctrl+End reached record %d\n", ultimo);
     return 1;
   }
-  // Where the time goes, step by step.
-  double pasos[4] = {1e30, 1e30, 1e30, 1e30};
-  for (int vez = 0; vez < 7; ++vez) {
-    ModeloEditor& e = EditorTabla();
-    auto t0 = std::chrono::steady_clock::now();
-    auto Paso = [&](int k) {
-      const auto t1 = std::chrono::steady_clock::now();
-      pasos[k] = std::min(pasos[k], std::chrono::duration<double>(t1 - t0).count());
-      t0 = t1;
-    };
-    e.Reiniciar();
-    ConfigurarInsumos(e, ruta, indiceAlmacen);
-    Paso(0);
-    e.IniciarEditor();
-    Paso(1);
-    e.ActivarEditor();
-    Paso(2);
-    int tecla = Tecla::Fin;
-    e.TeclaEditor(tecla, Mayus::Ctrl);
-    Paso(3);
-  }
+  const double editor = pasos.Total();
   EditorTabla().Reiniciar();
-  std::printf("phase configure_and_copy_index %.2f ms\n", pasos[0] * 1e3);
-  std::printf("phase open %.2f ms\n", pasos[1] * 1e3);
-  std::printf("phase first_draw %.2f ms\n", pasos[2] * 1e3);
-  std::printf("phase ctrl_end %.2f ms\n", pasos[3] * 1e3);
+  std::printf("phase configure_and_copy_index %.2f ms\n", pasos.Fase(0) * 1e3);
+  std::printf("phase open %.2f ms\n", pasos.Fase(1) * 1e3);
+  std::printf("phase first_draw %.2f ms\n", pasos.Fase(2) * 1e3);
+  std::printf("phase ctrl_end %.2f ms\n", pasos.Fase(3) * 1e3);
   std::printf("phase read_100k_x_400 %.2f ms (%lld)\n", lectura * 1e3, suma % 10);
   std::printf("phase editor_open_ctrl_end_draw %.2f ms\n", editor * 1e3);
   std::printf("ratio editor_open_vs_read %.4f\n", editor / lectura);

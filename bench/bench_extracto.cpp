@@ -69,8 +69,9 @@ int main() {
     if (!GenerarExtractoMovimiento(nullptr, &e)) std::abort();
   });
   const long long salida = QFileInfo(ResolverNombre(RutasAlmacen().RutaExtracto)).size();
-  std::printf("read %.3f s (%lld MB), extract %.3f s (%lld MB written): merge %.3f s, lines %.3f s\n", lectura,
-              bytes >> 20, extracto, salida >> 20, fusion, extracto - fusion);
+  // The merge is timed in runs of its own: a whole of its own, not a phase of the extract's.
+  std::printf("read %.3f s (%lld MB), extract %.3f s (%lld MB written); the date merge alone %.3f s\n", lectura,
+              bytes >> 20, extracto, salida >> 20, fusion);
   std::printf("ratio extract_vs_read %.2f\n", extracto / lectura);
   return 0;
 }

@@ -22,6 +22,7 @@
 #include "kernel/rutas_presupuesto.h"
 #include "kernel/textos.h"
 #include "kernel/transaccion.h"
+#include "platform/carpetas.h"
 #include "platform/cp1252.h"
 
 namespace velmara {
@@ -87,7 +88,28 @@ ResultadoActualizacion ActualizarPresupuestoVinculado(bool forzar, bool mostrarA
 }
 
 ResultadoActualizacion ActualizarPresupuestoVinculado(bool forzar, bool aviso, Progreso* avance) {
+  ActualizacionPreparada p;
+  ResultadoActualizacion r = PrepararActualizacion(forzar, aviso, avance, &p);
+  if (p.Lista) EscribirActualizacion(p, {}, &r);
+  return r;
+}
+
+const BytesArchivo* ActualizacionPreparada::Contenido(const QString& ruta) const {
+  const QString buscada = Ruta(ruta);
+  for (const SalidaReemplazo& s : Salidas)
+    if (s.destino == buscada) return s.datos;
+  return nullptr;
+}
+
+QString ActualizacionPreparada::Negativa() const {
+  for (const SalidaReemplazo& s : Salidas)
+    if (QString n = NegativaReemplazo(s.destino); !n.isEmpty()) return n;
+  return {};
+}
+
+ResultadoActualizacion PrepararActualizacion(bool forzar, bool aviso, Progreso* avance, ActualizacionPreparada* p) {
   ResultadoActualizacion r;
+  *p = ActualizacionPreparada{};
   if (!CompletarActualizacionPendiente(&r.error)) return r;
   if (!ValidarPresupuestoAsociado(aviso ? &r.rechazo : nullptr)) return r;
   const RutasPresupuestoVinculado& rutas = RutasPresupuesto();
@@ -137,15 +159,13 @@ ResultadoActualizacion ActualizarPresupuestoVinculado(bool forzar, bool aviso, P
   const bool listados = r.aviso.isEmpty();
 
   // Every new content beside its file, then all renamed in.
-  std::deque<BytesArchivo> bytes;
-  std::vector<SalidaReemplazo> salidas;
   auto escribir = [&](const QString& ruta, std::string contenido, bool siExiste) {
     if (ruta.isEmpty() || (siExiste && !Existe(ruta) && contenido.empty())) return;
-    bytes.emplace_back().Asignar(std::move(contenido));
-    salidas.push_back({Ruta(ruta), &bytes.back(), false, nullptr});
+    p->Bytes.emplace_back().Asignar(std::move(contenido));
+    p->Salidas.push_back({Ruta(ruta), &p->Bytes.back(), false, nullptr});
   };
   auto borrar = [&](const QString& ruta) {
-    if (!ruta.isEmpty()) salidas.push_back({Ruta(ruta), nullptr, false, nullptr});
+    if (!ruta.isEmpty()) p->Salidas.push_back({Ruta(ruta), nullptr, false, nullptr});
   };
   escribir(rutas.RutaRecursosPresupuesto, std::move(img.Rec), true);
   escribir(rutas.RutaAPU, std::move(img.Apu), true);
@@ -168,10 +188,12 @@ ResultadoActualizacion ActualizarPresupuestoVinculado(bool forzar, bool aviso, P
     if (Existe(rutas.RutaRIT)) {
       std::string ritViejo;
       if (!Leer(rutas.RutaRIT, &ritViejo, &r.error)) {
+        *p = ActualizacionPreparada{};
         CargarIndicesPresupuesto(false);
         return r;
       }
       if (QString dano = TextoDanoArchivoPresupuesto(rutas.RutaRIT, kLargoCopia, ritViejo); !dano.isEmpty()) {
+        *p = ActualizacionPreparada{};
         r.error = std::move(dano);
         r.danado = true;
         CargarIndicesPresupuesto(false);
@@ -182,19 +204,31 @@ ResultadoActualizacion ActualizarPresupuestoVinculado(bool forzar, bool aviso, P
     }
   }
   borrar(rutas.RutaINV);
-  const QString& rutaCdi = RutasAlmacen().RutaCopiaRecursosItems;
-  if (hayCopia) escribir(rutaCdi, std::move(cdi), false);
+  if (hayCopia) escribir(RutasAlmacen().RutaCopiaRecursosItems, std::move(cdi), false);
+  p->Lista = true;
+  return r;
+}
+
+bool EscribirActualizacion(ActualizacionPreparada& p, const std::function<bool()>& confirmar,
+                           ResultadoActualizacion* r) {
+  bool confirmada = true;
   FalloArchivo fallo;
-  if (!ReemplazarArchivos(BasePresupuesto(), RutaDiarioPresupuesto(), salidas, nullptr, nullptr, &fallo)) {
-    r.error = QStringLiteral("No fue posible grabar el archivo:\n%1\n%2").arg(fallo.archivo, fallo.motivo);
+  const bool bien = ReemplazarArchivos(
+      BasePresupuesto(), RutaDiarioPresupuesto(), p.Salidas,
+      [&] { return confirmada = !confirmar || confirmar(); }, &fallo);
+  p = ActualizacionPreparada{};
+  if (!bien) {
+    // The save it stood with says why it did not stand.
+    if (confirmada) r->error = QStringLiteral("No fue posible grabar el archivo:\n%1\n%2").arg(fallo.archivo, fallo.motivo);
     CargarIndicesPresupuesto(false);
-    return r;
+    return false;
   }
+  const QString& rutaCdi = RutasAlmacen().RutaCopiaRecursosItems;
   if (!rutaCdi.isEmpty())
     IndiceCargar(false, Ruta(rutaCdi), kLargoCopia, 1, 9, &IndicesAlmacen().IndiceCopiaRecursosItems);
-  cabecera.RecalcularPresupuesto = 0;
-  r.recalculado = true;
-  return r;
+  CabeceraAlmacen().RecalcularPresupuesto = 0;
+  r->recalculado = true;
+  return true;
 }
 
 QString ActualizarCantidadesObra() {

@@ -7,8 +7,13 @@
 // budget is opened or refreshed). A failure leaves every file as it was.
 #pragma once
 #include <QString>
+#include <deque>
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "kernel/bytes_archivo.h"
+#include "kernel/reemplazo.h"
 #include "platform/mensajes.h"
 
 namespace velmara {
@@ -31,6 +36,29 @@ ResultadoActualizacion ActualizarPresupuestoVinculado(bool forzar, bool mostrarA
 // rechazo only with `aviso`: a long task that starts with the refresh shows it on its own
 // progress window, without the gate's messages.
 ResultadoActualizacion ActualizarPresupuestoVinculado(bool forzar, bool aviso, Progreso* avance);
+
+// A refresh worked out in memory and not yet written: the new contents of the budget's
+// files, of its listings and of the store's copy (.CDI), for a command that writes them
+// together with its own changes of the store.
+struct ActualizacionPreparada {
+  bool Lista = false;  // there is a refresh to write
+  std::deque<BytesArchivo> Bytes;
+  std::vector<SalidaReemplazo> Salidas;
+  // The new content of one of those files; null when the refresh leaves it alone.
+  const BytesArchivo* Contenido(const QString& ruta) const;
+  // The refusal of the first of its files that this user may not replace (another user's:
+  // NegativaReemplazo), empty when he may replace them all.
+  QString Negativa() const;
+};
+// The refresh up to its writing (*p, Lista when there is something to write); r tells what
+// stopped it, as ActualizarPresupuestoVinculado's result does. Nothing is written.
+ResultadoActualizacion PrepararActualizacion(bool forzar, bool aviso, Progreso* avance, ActualizacionPreparada* p);
+// Writes what was prepared, all of it or none, through the budget's journal; `confirmar`
+// (may be empty) is the store's save that must stand or fall with it, run once the new files
+// are on disk and before they replace the old ones. False when nothing was written: r->error
+// says why, unless it was `confirmar` that failed. *p is emptied either way.
+bool EscribirActualizacion(ActualizacionPreparada& p, const std::function<bool()>& confirmar,
+                           ResultadoActualizacion* r);
 
 // The journal of a replacement of the budget's files: beside the budget, apart from the
 // store rebuild's (a store and its budget may share folder and name).

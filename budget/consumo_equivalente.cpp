@@ -43,11 +43,7 @@ bool Cantidad(std::string& reg, CampoRegistro campo, double v) {
 
 }  // namespace
 
-QString RutaCentrosElegidos() {
-  QString r = RutasAlmacen().RutaConsumoEquivalente;
-  r.chop(4);
-  return r + QStringLiteral(".VCN");
-}
+QString RutaCentrosElegidos() { return RutasAlmacen().RutaCentrosEquivalentes; }
 
 ResultadoConsumoEquivalente GenerarConsumoEquivalente() {
   ResultadoConsumoEquivalente res;

@@ -1,6 +1,8 @@
 #include "budget/enlace_presupuesto.h"
 
+#include <functional>
 #include <optional>
+#include <utility>
 
 #include "budget/actualizar_presupuesto.h"
 #include "budget/aiu.h"
@@ -16,6 +18,8 @@
 #include "kernel/indices_almacen.h"
 #include "kernel/rutas.h"
 #include "kernel/rutas_presupuesto.h"
+#include "kernel/transaccion.h"
+#include "platform/carpetas.h"
 #include "platform/cp1252.h"
 #include "platform/mensajes.h"
 #include "shell/arranque.h"
@@ -57,18 +61,10 @@ void AbrirIndicesPresupuesto(bool mostrarAvance) {
   CargarIndicesPresupuesto(mostrarAvance);
 }
 
-// Shows why an import step stopped (a refusal of the trash was shown already); the records
-// it left out are noted in `omitidos`.
-bool Importado(const ResultadoImportacion& r, ResultadoImportacion& omitidos) {
-  if (!r.Correcto && !r.Error.isEmpty()) MsgBox(r.Error, Msg::Critico, QStringLiteral("Importar Presupuesto"));
-  omitidos += r;
-  return r.Correcto;
-}
-
-// The chosen budget read and refreshed before it is imported, on the import's progress
-// window (the refresh's stages there). With `mensajes` (a new store) its indexes are opened
-// first and the gate's messages shown.
-void PrepararPresupuesto(const QString& base, bool mensajes, Progreso& avance) {
+// The chosen budget's paths, classes and main file for an import that refreshes it first,
+// on the import's progress window. With `mensajes` (a new store) its indexes are opened
+// first.
+void PrepararPresupuesto(const QString& base, bool mensajes) {
   Importacion().PresupuestoElegido = base;
   CabeceraAlmacen().RecalcularPresupuesto = -1;
   AsignarArchivosPresupuesto(base);
@@ -77,68 +73,43 @@ void PrepararPresupuesto(const QString& base, bool mensajes, Progreso& avance) {
   AsignarClasesRecursos();
   const QString aviso = AbrirPresupuesto();
   if (!aviso.isEmpty()) MsgBox(aviso, Msg::Critico);
-  AvanceDentro dentro(avance);
-  EjecutarActualizacionPresupuesto(true, mensajes, true, &dentro);
 }
 
 // "Refrescar" of the general data, once its checks and confirmation passed: the linked
 // budget again into the store, adding to and updating what the store holds, under the
-// progress window from the answer on.
+// progress window from the answer on; all of it (the budget's refresh, the store's files
+// and header) or nothing.
 bool ReimportarPresupuesto(const QString& base) {
   if (!PresupuestoSanoConAviso(base)) return false;
-  ResultadoImportacion omitidos;
-  const bool bien = EjecutarConAvance(QStringLiteral("Importar Presupuesto Asociado"), TituloEtapa(EtapaImportacion::Presupuesto),
-                           [&](Progreso& avance) {
-                             PrepararPresupuesto(base, false, avance);
-                             Importacion().ModoImportacion = 1;
-                             EmpezarEtapa(avance, EtapaImportacion::Recursos);
-                             bool hecho = Importado(ImportarRecursosPresupuesto(&avance), omitidos);
-                             if (hecho) EmpezarEtapa(avance, EtapaImportacion::Items);
-                             hecho = hecho && Importado(ImportarItemsPresupuesto(&avance), omitidos);
-                             if (hecho) {
-                               EmpezarEtapa(avance, EtapaImportacion::Indirectos);
-                               CalcularFactorAIU();
-                             }
-                             hecho = hecho && Importado(ActualizarCentrosIndirectos(), omitidos);
-                             hecho = hecho && Importado(OrdenarCuentasIndirectas(), omitidos);
-                             EmpezarEtapa(avance, EtapaImportacion::Indices);
-                             CargarIndicesAlmacen(false);
-                             EliminarArchivosTrabajo(0);
-                             avance.Paso(100);
-                             return hecho;
-                           });
-  if (bien) AvisarOmitidosPresupuesto(omitidos, QStringLiteral("Importar Presupuesto Asociado"));
-  return bien;
+  const QString titulo = QStringLiteral("Importar Presupuesto Asociado");
+  Importacion().ModoImportacion = 1;
+  const ResultadoImportacion r = ImportarPresupuestoConAvance(
+      titulo,
+      {{PasoImportacion::Recursos, PasoImportacion::Items, PasoImportacion::ActualizarIndirectos,
+        PasoImportacion::OrdenarIndirectas},
+       true, true},
+      [&] { PrepararPresupuesto(base, false); });
+  if (r.Correcto) EliminarArchivosTrabajo(0);
+  if (!AvisarImportacion(r, QStringLiteral("Importar Presupuesto"), false)) return false;
+  AvisarOmitidosPresupuesto(r, titulo);
+  return true;
 }
 
 // A new store made from its linked budget: the budget's records replace the store's,
-// under the progress window throughout.
+// under the progress window throughout, all or none.
 void ImportarEnAlmacenNuevo() {
   const QString base = CabeceraAlmacen().PresupuestoAsociado;
   if (!PresupuestoSanoConAviso(base)) return;
   Almacen().AlmacenSinGrabar = -1;
-  ResultadoImportacion omitidos;
-  const bool bien = EjecutarConAvance(
-      QStringLiteral("Importar Presupuesto"), TituloEtapa(EtapaImportacion::Presupuesto), [&](Progreso& avance) {
-        PrepararPresupuesto(base, true, avance);
-        Importacion().ModoImportacion = 2;
-        EmpezarEtapa(avance, EtapaImportacion::Recursos);
-        bool hecho = Importado(ImportarRecursosPresupuesto(&avance), omitidos);
-        Importacion().ModoImportacion = 2;
-        if (hecho) EmpezarEtapa(avance, EtapaImportacion::Items);
-        hecho = hecho && Importado(ImportarItemsPresupuesto(&avance), omitidos);
-        if (hecho) {
-          EmpezarEtapa(avance, EtapaImportacion::Indirectos);
-          CalcularFactorAIU();
-        }
-        hecho = hecho && Importado(CrearCentrosIndirectos(&avance), omitidos);
-        EmpezarEtapa(avance, EtapaImportacion::Indices);
-        CargarIndicesAlmacen(false);
-        avance.Paso(100);
-        return hecho;
-      });
-  if (bien && ServiciosAlmacen().MostrarResumenAlmacen) ServiciosAlmacen().MostrarResumenAlmacen(0);
-  if (bien) AvisarOmitidosPresupuesto(omitidos, QStringLiteral("Importar Presupuesto"));
+  const QString titulo = QStringLiteral("Importar Presupuesto");
+  Importacion().ModoImportacion = 2;
+  const ResultadoImportacion r = ImportarPresupuestoConAvance(
+      titulo, {{PasoImportacion::Recursos, PasoImportacion::Items, PasoImportacion::CrearIndirectos}, true, true},
+      [&] { PrepararPresupuesto(base, true); });
+  if (AvisarImportacion(r, titulo, true)) {
+    if (ServiciosAlmacen().MostrarResumenAlmacen) ServiciosAlmacen().MostrarResumenAlmacen(0);
+    AvisarOmitidosPresupuesto(r, titulo);
+  }
   Almacen().AlmacenSinGrabar = -1;
 }
 
@@ -146,6 +117,39 @@ void ImportarEnAlmacenNuevo() {
 
 void AvisarOmitidosPresupuesto(const ResultadoImportacion& r, const QString& titulo) {
   if (r.Omitidos > 0) MsgBox(TextoOmitidosPresupuesto(r).mid(2), Msg::Exclamacion, titulo);
+}
+
+ResultadoImportacion ImportarPresupuestoConAvance(const QString& titulo, const PedidoImportacion& pedido,
+                                                 const std::function<void()>& preparar) {
+  ResultadoImportacion r;
+  EjecutarConAvance(titulo, TituloEtapa(EtapaImportacion::Presupuesto), [&](Progreso& avance) {
+    preparar();
+    r = EjecutarImportacionPresupuesto(pedido, &avance);
+    EmpezarEtapa(avance, EtapaImportacion::Indices);
+    CargarIndicesAlmacen(false);
+    avance.Paso(100);
+    return r.Correcto;
+  });
+  return r;
+}
+
+void AvisarActualizacion(const ResultadoActualizacion& r, bool rechazo) {
+  if (rechazo) MostrarAviso(r.rechazo);
+  if (!r.avisoPrincipal.isEmpty()) MsgBox(r.avisoPrincipal, Msg::Critico);
+  if (!r.aviso.isEmpty()) MsgBox(r.aviso, Msg::Informacion);
+  if (!r.error.isEmpty())
+    MsgBox(r.error, Msg::Critico,
+           r.danado ? QString::fromUtf8(TituloPresupuestoDanado) : QStringLiteral("Recalcular Presupuesto"));
+}
+
+bool AvisarImportacion(const ResultadoImportacion& r, const QString& titulo, bool rechazo) {
+  // The main file's read error was told as it was opened.
+  ResultadoActualizacion a = r.Actualizacion;
+  a.avisoPrincipal.clear();
+  AvisarActualizacion(a, rechazo);
+  if (!r.Correcto && !r.Error.isEmpty())
+    MsgBox(r.Error, Msg::Critico, r.Danado ? QString::fromUtf8(TituloPresupuestoDanado) : titulo);
+  return r.Correcto;
 }
 
 ResultadoActualizacion EjecutarActualizacionPresupuesto(bool forzar, bool mostrarAvance, bool grabarCabecera,
@@ -157,19 +161,43 @@ ResultadoActualizacion EjecutarActualizacionPresupuesto(bool forzar, bool mostra
     const bool ventanaPropia = mostrarAvance && !enTarea;
     std::optional<BloqueoEntradaAvance> bloqueo;
     if (ventanaPropia) bloqueo.emplace();
-    r = ActualizarPresupuestoVinculado(forzar, mostrarAvance, ventanaPropia ? &AvanceProceso() : enTarea);
+    ActualizacionPreparada p;
+    r = PrepararActualizacion(forzar, mostrarAvance, ventanaPropia ? &AvanceProceso() : enTarea, &p);
+    // The pending flag the refresh clears goes into the store's header with the budget's
+    // files, in one transaction: a header this user may not write is refused first.
+    const bool cabecera = p.Lista && grabarCabecera && pendiente != 0 && !Almacen().AlmacenActual.isEmpty();
+    const QString negativa = cabecera ? NegativaReemplazo(ResolverNombre(RutasAlmacen().RutaPrincipal)) : QString();
+    if (!negativa.isEmpty()) {
+      r.error = negativa;
+      p = ActualizacionPreparada{};
+      CargarIndicesPresupuesto(false);
+    } else if (p.Lista) {
+      std::function<bool()> grabarCabeceraConPresupuesto;
+      if (cabecera)
+        grabarCabeceraConPresupuesto = [&r] {
+          DatosCabecera& c = CabeceraAlmacen();
+          const int antes = std::exchange(c.RecalcularPresupuesto, 0);
+          TransaccionAlmacen tx(BaseTransaccionAlmacen());
+          std::function<void()> leida;
+          if (!GrabarCabeceraAlmacen(tx, ParteCabecera::Informes, &leida) || !tx.Confirmar()) {
+            r.error = tx.Resultado().Mensaje();
+            tx.Descartar();
+            c.RecalcularPresupuesto = antes;
+            return false;
+          }
+          if (leida) leida();
+          return true;
+        };
+      EscribirActualizacion(p, grabarCabeceraConPresupuesto, &r);
+    }
     // Without its own window it leaves alone the window of whoever called it.
     if (ventanaPropia) AvanceProceso().Cerrar();
   }
-  // The pending flag lives in the store's header.
-  if (grabarCabecera && CabeceraAlmacen().RecalcularPresupuesto != pendiente && !Almacen().AlmacenActual.isEmpty())
+  // The pending flag lives in the store's header (a refresh that wrote nothing may have set it).
+  if (grabarCabecera && !r.recalculado && CabeceraAlmacen().RecalcularPresupuesto != pendiente &&
+      !Almacen().AlmacenActual.isEmpty())
     GrabarCabeceraAlmacen();
-  MostrarAviso(r.rechazo);
-  if (!r.avisoPrincipal.isEmpty()) MsgBox(r.avisoPrincipal, Msg::Critico);
-  if (!r.aviso.isEmpty()) MsgBox(r.aviso, Msg::Informacion);
-  if (!r.error.isEmpty())
-    MsgBox(r.error, Msg::Critico,
-           r.danado ? QString::fromUtf8(TituloPresupuestoDanado) : QStringLiteral("Recalcular Presupuesto"));
+  AvisarActualizacion(r, true);
   return r;
 }
 

@@ -1,11 +1,18 @@
 #include "budget/importar_presupuesto.h"
 
 #include <QFileInfo>
+#include <algorithm>
+#include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "budget/aiu.h"
+#include "budget/archivos_presupuesto.h"
 #include "budget/principal.h"
+#include "kernel/almacen.h"
+#include "kernel/cabecera.h"
 #include "kernel/archivos.h"
 #include "kernel/avance.h"
 #include "kernel/bloqueos.h"
@@ -56,7 +63,8 @@ class ArchivoAlmacen {
   ArchivoAlmacen(const QString& ruta, int largo, IndiceCodigos* indice)
       : ruta_(ResolverNombre(ruta)), largo_(largo), indiceAlmacen_(indice), grabacion_(BaseTransaccionAlmacen()) {}
 
-  bool Cargar(QString* error) {
+  // `vacio`: the import replaces the file, whose records are neither read nor kept.
+  bool Cargar(QString* error, bool vacio = false) {
     // The records read here are written back at the end: no other user's posting may
     // fall between (their saves wait, or this import is refused).
     if (!grabacion_.Tomar()) {
@@ -67,7 +75,7 @@ class ArchivoAlmacen {
       return false;
     }
     original_.clear();
-    if (QFileInfo(ruta_).isFile() && !LeerArchivoCompleto(ruta_, &original_)) {
+    if (!vacio && QFileInfo(ruta_).isFile() && !LeerArchivoCompleto(ruta_, &original_)) {
       *error = QStringLiteral("No fue posible leer el archivo:\n%1").arg(ruta_);
       return false;
     }
@@ -75,10 +83,16 @@ class ArchivoAlmacen {
     registros_.clear();
     registros_.reserve(enteros_);
     for (size_t i = 0; i < enteros_; ++i) registros_.emplace_back(original_, i * size_t(largo_), size_t(largo_));
-    IndiceCargar(false, ruta_, largo_, 1, 9, indiceAlmacen_);
-    IndiceCopiar(*indiceAlmacen_, &indice_);
+    if (vacio) {
+      indice_ = IndiceCodigos{};
+    } else {
+      IndiceCargar(false, ruta_, largo_, 1, 9, indiceAlmacen_);
+      IndiceCopiar(*indiceAlmacen_, &indice_);
+    }
     return true;
   }
+
+  const QString& Ruta() const { return ruta_; }
 
   NumeroRegistro Cuantos() const { return NumeroRegistro(registros_.size()); }
   std::string& Registro(NumeroRegistro n) { return registros_[size_t(n - 1)]; }
@@ -95,9 +109,10 @@ class ArchivoAlmacen {
   // Every record as it now stands (for a whole reordering).
   std::vector<std::string>& Registros() { return registros_; }
 
-  // Buffers what changed; true when nothing needed writing or it was buffered.
-  bool Anotar(TransaccionAlmacen& tx, bool reemplazar) {
-    if (reemplazar) {
+  // Buffers what changed (a file whose records were reordered, whole); true when nothing
+  // needed writing or it was buffered.
+  bool Anotar(TransaccionAlmacen& tx) {
+    if (reordenado_) {
       std::string todo;
       todo.reserve(registros_.size() * size_t(largo_));
       for (const std::string& r : registros_) todo += r;
@@ -145,53 +160,35 @@ class ArchivoAlmacen {
   BloqueoGrabacion grabacion_;  // from the read to the end of the import
 };
 
-// Writes every file's changes in one transaction, its advance told to `avance` (may be null).
-ResultadoImportacion Grabar(std::initializer_list<ArchivoAlmacen*> archivos, bool reemplazar = false,
-                            Progreso* avance = nullptr) {
-  TransaccionAlmacen tx(BaseTransaccionAlmacen());
-  tx.InformarAvance(avance);
-  bool bien = tx.Resultado().Correcto;
-  for (ArchivoAlmacen* a : archivos) bien = bien && a->Anotar(tx, reemplazar);
-  bien = bien && tx.Confirmar();
-  for (ArchivoAlmacen* a : archivos) a->Terminar(bien);
-  if (!bien) return Fallo(tx.Resultado().Mensaje());
-  return {};
-}
-
-// The budget file the import reads, or why it cannot.
-bool LeerOrigen(const char* extension, int largo, std::vector<std::string>* registros, QString* error) {
+// The budget file a step reads, or why it cannot: as the refresh of the same import left it
+// (`refresco`, may be null), else from the disk, checked whole. `items`: the items whose
+// import replaces the store's cost centres (damaged when emptied while any centre is linked).
+bool LeerOrigen(const char* extension, int largo, const ActualizacionPreparada* refresco, bool items,
+                std::vector<std::string>* registros, ResultadoImportacion* r) {
+  auto fallar = [r](QString error, bool danado = false) {
+    *r = Fallo(std::move(error));
+    r->Danado = danado;
+    return false;
+  };
   const QString base = Importacion().PresupuestoElegido;
   const QString ruta = ResolverNombre(base + u'.' + QLatin1String(extension));
-  if (base.isEmpty() || !QFileInfo(ruta).isFile()) {
-    *error = QStringLiteral("No existe el archivo:\n%1").arg(ruta);
-    return false;
-  }
-  std::string bytes;
-  if (!LeerArchivoCompleto(ruta, &bytes)) {
-    *error = QStringLiteral("No fue posible leer el archivo:\n%1").arg(ruta);
-    return false;
+  const BytesArchivo* nuevo = refresco ? refresco->Contenido(ruta) : nullptr;
+  std::string leidos;
+  std::string_view bytes;
+  if (nuevo) {
+    bytes = nuevo->Vista();
+  } else {
+    if (base.isEmpty() || !QFileInfo(ruta).isFile()) return fallar(QStringLiteral("No existe el archivo:\n%1").arg(ruta));
+    if (!LeerArchivoCompleto(ruta, &leidos)) return fallar(QStringLiteral("No fue posible leer el archivo:\n%1").arg(ruta));
+    bytes = leidos;
   }
   // A file cut short or emptied would import as a smaller budget: refused whole, nothing
   // touched.
-  if (QString dano = TextoDanoArchivoPresupuesto(ruta, largo, bytes); !dano.isEmpty()) {
-    *error = std::move(dano);
-    return false;
-  }
+  QString dano = items ? TextoDanoItemsReemplazados(ruta, bytes) : TextoDanoArchivoPresupuesto(ruta, largo, bytes);
+  if (!dano.isEmpty()) return fallar(std::move(dano), true);
   registros->clear();
   for (size_t desde = 0; desde + size_t(largo) <= bytes.size(); desde += size_t(largo))
-    registros->push_back(bytes.substr(desde, size_t(largo)));
-  return true;
-}
-
-// In replace mode the target files go to the trash first; a refusal was shown by the trash
-// (*error empty). A target this user may not read or write, another user's, is refused
-// first in every mode, before any target goes: *error names it and its owner.
-bool VaciarDestinos(std::initializer_list<QString> rutas, QString* error) {
-  for (const QString& r : rutas)
-    if (*error = NegativaReemplazo(ResolverNombre(r)); !error->isEmpty()) return false;
-  if (Importacion().ModoImportacion != 2) return true;
-  for (const QString& r : rutas)
-    if (!EnviarAPapelera(ResolverNombre(r))) return false;
+    registros->emplace_back(bytes.substr(desde, size_t(largo)));
   return true;
 }
 
@@ -277,21 +274,25 @@ void EmpezarEtapa(Progreso& avance, EtapaImportacion etapa) {
   avance.Paso(0);
 }
 
-ResultadoImportacion ImportarRecursosPresupuesto(Progreso* avance) {
+namespace {
+
+// A step stopped: why, in the result.
+bool Detener(ResultadoImportacion& resultado, QString error) {
+  resultado.Correcto = false;
+  resultado.Error = std::move(error);
+  return false;
+}
+
+// The budget's resources into the insumos in memory.
+bool PasoRecursos(ArchivoAlmacen& isu, const std::vector<std::string>& recursos, ResultadoImportacion& resultado,
+                  Progreso* avance) {
   using R = RegRecursoBasico;
-  std::vector<std::string> recursos;
-  QString error;
-  if (!LeerOrigen("REC", R::Largo, &recursos, &error)) return Fallo(error);
-  if (!VaciarDestinos({RutasAlmacen().RutaInsumos}, &error)) return Fallo(error);
-  ArchivoAlmacen isu(RutasAlmacen().RutaInsumos, RegInsumo::Largo, &IndicesAlmacen().IndiceInsumos);
-  if (!isu.Cargar(&error)) return Fallo(error);
   const CampoRegistro descripcion = CI(RegInsumo::Descripcion), unidad = CI(RegInsumo::Unidad),
                       grupo = CI(RegInsumo::Grupo), factor = CI(RegInsumo::Factor), neto = CI(RegInsumo::PrecioNeto),
                       bruto = CI(RegInsumo::PrecioBruto), ppto = CI(RegInsumo::PrecioPresupuesto),
                       obra = CI(RegInsumo::CantidadObra), vinculo = CI(RegInsumo::Vinculo);
   PorVinculo vinculados(isu, vinculo);
 
-  ResultadoImportacion resultado;
   AvancePorcentaje paso(avance);
   for (size_t i = 0; i < recursos.size(); ++i) {
     paso.Poner(int64_t(i), int64_t(recursos.size()));
@@ -318,7 +319,7 @@ ResultadoImportacion ImportarRecursosPresupuesto(Progreso* avance) {
       const NumeroRegistro m = vinculados.Buscar(codigo, [&](std::string_view ins) { return !nuevo(ins); });
       if (m == 0) {
         const std::string propio = CodigoNuevo(isu, codigo, n == 0);
-        if (propio.empty()) return Fallo(SinCodigos());
+        if (propio.empty()) return Detener(resultado, SinCodigos());
         std::string ins = RegistroEnBlanco(RegInsumo::Largo);
         Poner(ins, CI(RegInsumo::Codigo), propio);
         Poner(ins, descripcion, LeerCampo(r, R::Descripcion));
@@ -360,21 +361,15 @@ ResultadoImportacion ImportarRecursosPresupuesto(Progreso* avance) {
     PonerDerecha(ins, factor, LeerCampo(ins, factor));
   }
   paso.Poner(1, 1);
-  if (ResultadoImportacion g = Grabar({&isu}, false, avance); !g) return g;
-  return resultado;
+  return true;
 }
 
-ResultadoImportacion ImportarAnalisisPresupuesto(Progreso* avance) {
+// The budget's analyses into the insumos in memory.
+bool PasoAnalisis(ArchivoAlmacen& isu, const std::vector<std::string>& analisis, ResultadoImportacion& resultado,
+                  Progreso* avance) {
   using A = RegAnalisisBasico;
-  std::vector<std::string> analisis;
-  QString error;
-  if (!LeerOrigen("APU", A::Largo, &analisis, &error)) return Fallo(error);
-  if (!VaciarDestinos({RutasAlmacen().RutaInsumos}, &error)) return Fallo(error);
-  ArchivoAlmacen isu(RutasAlmacen().RutaInsumos, RegInsumo::Largo, &IndicesAlmacen().IndiceInsumos);
-  if (!isu.Cargar(&error)) return Fallo(error);
   const CampoRegistro descripcion = CI(RegInsumo::Descripcion), vinculo = CI(RegInsumo::Vinculo);
   PorVinculo vinculados(isu, vinculo);
-  ResultadoImportacion resultado;
   AvancePorcentaje paso(avance);
   for (size_t i = 0; i < analisis.size(); ++i) {
     paso.Poner(int64_t(i), int64_t(analisis.size()));
@@ -392,7 +387,7 @@ ResultadoImportacion ImportarAnalisisPresupuesto(Progreso* avance) {
         }))
       continue;
     const std::string propio = CodigoNuevo(isu, codigo, isu.Buscar(codigo) == 0);
-    if (propio.empty()) return Fallo(SinCodigos());
+    if (propio.empty()) return Detener(resultado, SinCodigos());
     std::string ins = RegistroEnBlanco(RegInsumo::Largo);
     Poner(ins, CI(RegInsumo::Codigo), propio);
     Poner(ins, descripcion, LeerCampo(a, A::Descripcion));
@@ -405,19 +400,13 @@ ResultadoImportacion ImportarAnalisisPresupuesto(Progreso* avance) {
     vinculados.Anotar(isu.Anexar(std::move(ins)));
   }
   paso.Poner(1, 1);
-  if (ResultadoImportacion g = Grabar({&isu}, false, avance); !g) return g;
-  return resultado;
+  return true;
 }
 
-ResultadoImportacion ImportarItemsPresupuesto(Progreso* avance) {
+// The budget's chapters and items into the output accounts and cost centres in memory.
+bool PasoItems(ArchivoAlmacen& cen, ArchivoAlmacen& cs, const std::vector<std::string>& items,
+               ResultadoImportacion& resultado, Progreso* avance) {
   using A = RegItemPresupuesto;
-  std::vector<std::string> items;
-  QString error;
-  if (!LeerOrigen("ITM", A::Largo, &items, &error)) return Fallo(error);
-  if (!VaciarDestinos({RutasAlmacen().RutaCentros, RutasAlmacen().RutaCuentasSalida}, &error)) return Fallo(error);
-  ArchivoAlmacen cen(RutasAlmacen().RutaCentros, RegCentro::Largo, &IndicesAlmacen().IndiceCentros);
-  ArchivoAlmacen cs(RutasAlmacen().RutaCuentasSalida, RegCuentaSalida::Largo, &IndicesAlmacen().IndiceCuentasSalida);
-  if (!cen.Cargar(&error) || !cs.Cargar(&error)) return Fallo(error);
   PorVinculo centrosVinculados(cen, CC(RegCentro::Vinculo));
   PorVinculo cuentasVinculadas(cs, CS(RegCuentaSalida::Vinculo));
   const CampoRegistro cdesc = CC(RegCentro::Descripcion), cuni = CC(RegCentro::Unidad);
@@ -437,7 +426,7 @@ ResultadoImportacion ImportarItemsPresupuesto(Progreso* avance) {
         const NumeroRegistro m = cuentasVinculadas.Buscar(codigo, igual);
         if (m == 0) {
           const std::string propio = CodigoNuevo(cs, codigo, n == 0);
-          if (propio.empty()) return Fallo(SinCodigos());
+          if (propio.empty()) return Detener(resultado, SinCodigos());
           std::string c = RegistroEnBlanco(RegCuentaSalida::Largo);
           Poner(c, CS(RegCuentaSalida::Codigo), propio);
           Poner(c, CS(RegCuentaSalida::Descripcion), LeerCampo(it, A::Descripcion));
@@ -470,7 +459,7 @@ ResultadoImportacion ImportarItemsPresupuesto(Progreso* avance) {
       const NumeroRegistro m = centrosVinculados.Buscar(codigo, igual);
       if (m == 0) {
         const std::string propio = CodigoNuevo(cen, codigo, n == 0);
-        if (propio.empty()) return Fallo(SinCodigos());
+        if (propio.empty()) return Detener(resultado, SinCodigos());
         std::string c = RegistroEnBlanco(RegCentro::Largo);
         Poner(c, CC(RegCentro::Codigo), propio);
         llenar(c);
@@ -486,10 +475,8 @@ ResultadoImportacion ImportarItemsPresupuesto(Progreso* avance) {
       llenar(c);
   }
   paso.Poner(1, 1);
-  return Grabar({&cen, &cs}, false, avance);
+  return true;
 }
-
-namespace {
 
 const char kCostosIndirectos[] = "COSTOS INDIRECTOS";
 
@@ -510,15 +497,10 @@ QString PonerIndirecto(std::string& centro, const ElementoAIU& e) {
   return {};
 }
 
-}  // namespace
-
-ResultadoImportacion CrearCentrosIndirectos(Progreso* avance) {
+// The account "COSTOS INDIRECTOS" and a centre per AIU element, in memory.
+bool PasoCrearIndirectos(ArchivoAlmacen& cen, ArchivoAlmacen& cs, ResultadoImportacion& resultado) {
   const std::vector<ElementoAIU>& aiu = PrincipalPresupuesto().TablaAIU;
-  if (aiu.empty()) return {};
-  ArchivoAlmacen cen(RutasAlmacen().RutaCentros, RegCentro::Largo, &IndicesAlmacen().IndiceCentros);
-  ArchivoAlmacen cs(RutasAlmacen().RutaCuentasSalida, RegCuentaSalida::Largo, &IndicesAlmacen().IndiceCuentasSalida);
-  QString error;
-  if (!cen.Cargar(&error) || !cs.Cargar(&error)) return Fallo(error);
+  if (aiu.empty()) return true;
   std::string cuenta;
   for (NumeroRegistro n = 1; n <= cs.Cuantos() && cuenta.empty(); ++n)
     if (EsIndirecta(cs.Registro(n)) &&
@@ -526,7 +508,7 @@ ResultadoImportacion CrearCentrosIndirectos(Progreso* avance) {
       cuenta = std::string(RecortarEspacios(CodigoRegistro(cs.Registro(n))));
   if (cuenta.empty()) {
     cuenta = ObtenerSiguienteCodigoPrefijo("IND", cs.Indice());
-    if (cuenta.empty()) return Fallo(SinCodigos());
+    if (cuenta.empty()) return Detener(resultado, SinCodigos());
     std::string c = RegistroEnBlanco(RegCuentaSalida::Largo);
     Poner(c, CS(RegCuentaSalida::Codigo), cuenta);
     Poner(c, CS(RegCuentaSalida::Descripcion), kCostosIndirectos);
@@ -543,25 +525,22 @@ ResultadoImportacion CrearCentrosIndirectos(Progreso* avance) {
     }
     if (n > cen.Cuantos()) {
       const std::string codigo = ObtenerSiguienteCodigoPrefijo("IND", cen.Indice());
-      if (codigo.empty()) return Fallo(SinCodigos());
+      if (codigo.empty()) return Detener(resultado, SinCodigos());
       std::string c = RegistroEnBlanco(RegCentro::Largo);
       Poner(c, CC(RegCentro::Codigo), codigo);
       Poner(c, CC(RegCentro::Descripcion), e.Nombre);
       Poner(c, CC(RegCentro::CuentaSalida), cuenta);
       n = cen.Anexar(std::move(c));
     }
-    if (const QString noCabe = PonerIndirecto(cen.Registro(n), e); !noCabe.isEmpty()) return Fallo(noCabe);
+    if (const QString noCabe = PonerIndirecto(cen.Registro(n), e); !noCabe.isEmpty()) return Detener(resultado, noCabe);
   }
-  return Grabar({&cen, &cs}, false, avance);
+  return true;
 }
 
-ResultadoImportacion ActualizarCentrosIndirectos() {
+// The quantities of the indirect centres from the AIU elements, in memory.
+bool PasoActualizarIndirectos(ArchivoAlmacen& cen, ArchivoAlmacen& cs, ResultadoImportacion& resultado) {
   const std::vector<ElementoAIU>& aiu = PrincipalPresupuesto().TablaAIU;
-  if (aiu.empty()) return {};
-  ArchivoAlmacen cen(RutasAlmacen().RutaCentros, RegCentro::Largo, &IndicesAlmacen().IndiceCentros);
-  ArchivoAlmacen cs(RutasAlmacen().RutaCuentasSalida, RegCuentaSalida::Largo, &IndicesAlmacen().IndiceCuentasSalida);
-  QString error;
-  if (!cen.Cargar(&error) || !cs.Cargar(&error)) return Fallo(error);
+  if (aiu.empty()) return true;
   for (NumeroRegistro n = 1; n <= cen.Cuantos(); ++n) {
     std::string& c = cen.Registro(n);
     const NumeroRegistro k = IndiceBuscarCodigo(cs.Indice(), RecortarEspacios(LeerCampo(c, CC(RegCentro::CuentaSalida))));
@@ -569,18 +548,16 @@ ResultadoImportacion ActualizarCentrosIndirectos() {
     const std::string_view nombre = RecortarEspacios(LeerCampo(c, CC(RegCentro::Descripcion)));
     for (const ElementoAIU& e : aiu)
       if (e.Nombre == nombre) {
-        if (const QString noCabe = PonerIndirecto(c, e); !noCabe.isEmpty()) return Fallo(noCabe);
+        if (const QString noCabe = PonerIndirecto(c, e); !noCabe.isEmpty()) return Detener(resultado, noCabe);
         break;
       }
   }
-  return Grabar({&cen});
+  return true;
 }
 
-ResultadoImportacion OrdenarCuentasIndirectas() {
-  ArchivoAlmacen cen(RutasAlmacen().RutaCentros, RegCentro::Largo, &IndicesAlmacen().IndiceCentros);
-  ArchivoAlmacen cs(RutasAlmacen().RutaCuentasSalida, RegCuentaSalida::Largo, &IndicesAlmacen().IndiceCuentasSalida);
-  QString error;
-  if (!cen.Cargar(&error) || !cs.Cargar(&error)) return Fallo(error);
+// Indirect accounts behind the direct ones, and the centres of direct accounts before the
+// first indirect centre, in memory.
+void PasoOrdenarIndirectas(ArchivoAlmacen& cen, ArchivoAlmacen& cs) {
   // The Tipo of each account code, before the accounts move.
   std::unordered_map<std::string, bool> indirecta;
   int directas = 0;
@@ -605,7 +582,168 @@ ResultadoImportacion OrdenarCuentasIndirectas() {
   if (marcados) cen.Registros() = OrdenMoverMarcados(cen.Registros(), RegCentro::PosMarcaResumen, primera);
   cen.Reordenado();
   cs.Reordenado();
-  return Grabar({&cen, &cs}, true);
+}
+
+}  // namespace
+
+ResultadoImportacion EjecutarImportacionPresupuesto(const PedidoImportacion& pedido, Progreso* avance) {
+  ResultadoImportacion resultado;
+  const TablaRutasAlmacen& ra = RutasAlmacen();
+  auto pide = [&pedido](std::initializer_list<PasoImportacion> pasos) {
+    for (PasoImportacion p : pedido.Pasos)
+      if (std::find(pasos.begin(), pasos.end(), p) != pasos.end()) return true;
+    return false;
+  };
+  using P = PasoImportacion;
+  const bool insumos = pide({P::Recursos, P::Analisis});
+  const bool centros = pide({P::Items, P::CrearIndirectos, P::ActualizarIndirectos, P::OrdenarIndirectas});
+  // In replace mode the imports of records start from empty files; the old ones go to the
+  // trash as the new ones are written.
+  const bool reemplazar = Importacion().ModoImportacion == 2;
+  const bool vaciarInsumos = reemplazar && insumos, vaciarCentros = reemplazar && pide({P::Items});
+  const bool cabecera = pedido.GrabarCabecera && !Almacen().AlmacenActual.isEmpty();
+
+  // Every store file it writes, before anything is read, written or sent to the trash: one
+  // another user keeps from this one is refused, naming him.
+  QStringList destinos;
+  if (insumos) destinos << ra.RutaInsumos;
+  if (centros) destinos << ra.RutaCentros << ra.RutaCuentasSalida;
+  if (cabecera) destinos << ra.RutaPrincipal;
+  for (const QString& d : destinos)
+    if (QString negativa = NegativaReemplazo(ResolverNombre(d)); !negativa.isEmpty()) return Fallo(std::move(negativa));
+
+  // The budget refreshed in memory; its files, listings and the store's copy are written
+  // with the store's changes, and the steps read its records as refreshed.
+  ActualizacionPreparada refresco;
+  // Indexes of the budget built from a refresh that is not written go back to the files.
+  struct SinEscribir {
+    ActualizacionPreparada& p;
+    ~SinEscribir() {
+      if (p.Lista) CargarIndicesPresupuesto(false);
+    }
+  } sinEscribir{refresco};
+  if (pedido.Actualizar) {
+    if (avance) EmpezarEtapa(*avance, EtapaImportacion::Presupuesto);
+    std::optional<AvanceDentro> dentro;
+    if (avance) dentro.emplace(*avance);
+    resultado.Actualizacion = PrepararActualizacion(true, true, dentro ? &*dentro : nullptr, &refresco);
+    if (!resultado.Actualizacion.error.isEmpty()) {
+      resultado.Correcto = false;
+      resultado.Error = std::exchange(resultado.Actualizacion.error, QString());
+      resultado.Danado = resultado.Actualizacion.danado;
+      return resultado;
+    }
+    if (QString negativa = refresco.Negativa(); !negativa.isEmpty()) return Fallo(std::move(negativa));
+  }
+
+  // What the steps read, each budget file checked whole first.
+  std::vector<std::string> recursos, analisis, items;
+  const ActualizacionPreparada* origen = refresco.Lista ? &refresco : nullptr;
+  if (pide({P::Recursos}) && !LeerOrigen("REC", RegRecursoBasico::Largo, origen, false, &recursos, &resultado))
+    return resultado;
+  if (pide({P::Analisis}) && !LeerOrigen("APU", RegAnalisisBasico::Largo, origen, false, &analisis, &resultado))
+    return resultado;
+  if (pide({P::Items}) && !LeerOrigen("ITM", RegItemPresupuesto::Largo, origen, vaciarCentros, &items, &resultado))
+    return resultado;
+
+  ArchivoAlmacen isu(ra.RutaInsumos, RegInsumo::Largo, &IndicesAlmacen().IndiceInsumos);
+  ArchivoAlmacen cen(ra.RutaCentros, RegCentro::Largo, &IndicesAlmacen().IndiceCentros);
+  ArchivoAlmacen cs(ra.RutaCuentasSalida, RegCuentaSalida::Largo, &IndicesAlmacen().IndiceCuentasSalida);
+  std::vector<ArchivoAlmacen*> archivos;
+  if (insumos) archivos.push_back(&isu);
+  if (centros) archivos.insert(archivos.end(), {&cen, &cs});
+  QString error;
+  if (insumos && !isu.Cargar(&error, vaciarInsumos)) return Fallo(error);
+  if (centros && (!cen.Cargar(&error, vaciarCentros) || !cs.Cargar(&error, vaciarCentros))) return Fallo(error);
+
+  for (PasoImportacion p : pedido.Pasos) {
+    bool hecho = true;
+    switch (p) {
+      case P::Recursos:
+        if (avance) EmpezarEtapa(*avance, EtapaImportacion::Recursos);
+        hecho = PasoRecursos(isu, recursos, resultado, avance);
+        break;
+      case P::Analisis: hecho = PasoAnalisis(isu, analisis, resultado, avance); break;
+      case P::Items:
+        if (avance) EmpezarEtapa(*avance, EtapaImportacion::Items);
+        hecho = PasoItems(cen, cs, items, resultado, avance);
+        break;
+      case P::CrearIndirectos:
+      case P::ActualizarIndirectos:
+        if (avance) EmpezarEtapa(*avance, EtapaImportacion::Indirectos);
+        // The elements' values from the budget's totals as the refresh left them.
+        if (pedido.Actualizar) CalcularFactorAIU();
+        hecho = p == P::CrearIndirectos ? PasoCrearIndirectos(cen, cs, resultado)
+                                        : PasoActualizarIndirectos(cen, cs, resultado);
+        break;
+      case P::OrdenarIndirectas: PasoOrdenarIndirectas(cen, cs); break;
+    }
+    if (!hecho) return resultado;
+  }
+
+  // All or none: the old files to the trash, then the store's changes (and the header) in
+  // one transaction, which stands or falls with the refreshed budget's files; on any failure
+  // the trash gives the old files back.
+  PapeleraDeTarea papelera;
+  const int pendiente = CabeceraAlmacen().RecalcularPresupuesto;
+  bool grabado = false;  // the store's transaction was tried
+  auto grabarAlmacen = [&]() -> bool {
+    grabado = true;
+    if ((vaciarInsumos && !papelera.Enviar(isu.Ruta())) ||
+        (vaciarCentros && (!papelera.Enviar(cen.Ruta()) || !papelera.Enviar(cs.Ruta())))) {
+      // The trash refused and said so.
+      papelera.Devolver();
+      resultado.Correcto = false;
+      return false;
+    }
+    if (refresco.Lista) CabeceraAlmacen().RecalcularPresupuesto = 0;
+    TransaccionAlmacen tx(BaseTransaccionAlmacen());
+    tx.InformarAvance(avance);
+    bool bien = tx.Resultado().Correcto;
+    for (ArchivoAlmacen* a : archivos) bien = bien && a->Anotar(tx);
+    std::function<void()> leida;
+    if (bien && cabecera) bien = GrabarCabeceraAlmacen(tx, ParteCabecera::Informes, &leida);
+    bien = bien && tx.Confirmar();
+    if (!bien) {
+      const QString mensaje = tx.Resultado().Mensaje();
+      tx.Descartar();
+      papelera.Devolver();
+      CabeceraAlmacen().RecalcularPresupuesto = pendiente;
+      Detener(resultado, mensaje);
+      return false;
+    }
+    if (leida) leida();
+    return true;
+  };
+  bool bien = false;
+  if (refresco.Lista) {
+    bien = EscribirActualizacion(refresco, grabarAlmacen, &resultado.Actualizacion);
+    // The budget's own write failed before the store's was tried.
+    if (!bien && !grabado) Detener(resultado, std::exchange(resultado.Actualizacion.error, QString()));
+  } else {
+    bien = grabarAlmacen();
+  }
+  for (ArchivoAlmacen* a : archivos) a->Terminar(bien);
+  return resultado;
+}
+
+ResultadoImportacion ImportarRecursosPresupuesto(Progreso* avance) {
+  return EjecutarImportacionPresupuesto({{PasoImportacion::Recursos}}, avance);
+}
+ResultadoImportacion ImportarItemsPresupuesto(Progreso* avance) {
+  return EjecutarImportacionPresupuesto({{PasoImportacion::Items}}, avance);
+}
+ResultadoImportacion ImportarAnalisisPresupuesto(Progreso* avance) {
+  return EjecutarImportacionPresupuesto({{PasoImportacion::Analisis}}, avance);
+}
+ResultadoImportacion CrearCentrosIndirectos(Progreso* avance) {
+  return EjecutarImportacionPresupuesto({{PasoImportacion::CrearIndirectos}}, avance);
+}
+ResultadoImportacion ActualizarCentrosIndirectos() {
+  return EjecutarImportacionPresupuesto({{PasoImportacion::ActualizarIndirectos}});
+}
+ResultadoImportacion OrdenarCuentasIndirectas() {
+  return EjecutarImportacionPresupuesto({{PasoImportacion::OrdenarIndirectas}});
 }
 
 void ResultadoImportacion::Omitir(std::string_view codigo, const QString& archivo) {

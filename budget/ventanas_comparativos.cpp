@@ -286,10 +286,39 @@ void CerrarComparativo() {
   GrabarCabeceraAlmacen();
 }
 
+// A builder's refusal in its box: a damaged budget's under its own title.
+void AvisarErrorComparativo(const QString& error) {
+  if (EsTextoPresupuestoDanado(error)) MostrarAviso(AvisoPresupuestoDanado(error));
+  else MsgBox(error, Msg::Critico);
+}
+
+// A comparison built again from the window (its progress source, its link column): when the
+// builder refuses, the user is told and the grid shows no figures, neither the new choice's
+// nor those the work file still holds from the last build, whatever lists it again, until a
+// build goes through (as the charts draw none once the budget is found damaged).
+const char kSinCifras[] = "sinCifras";
+void ConstruirComparativo(VentanaInforme* v, const std::function<QString()>& generar) {
+  const QString error = generar();
+  v->setProperty(kSinCifras, !error.isEmpty());
+  if (!error.isEmpty()) AvisarErrorComparativo(error);
+}
+void SinCifrasTrasRechazo(VentanaInforme* v) {
+  DefinicionInforme& d = v->Definicion();
+  d.CompletarListado = [v, completar = std::move(d.CompletarListado)] {
+    if (completar) completar();
+    if (!v->property(kSinCifras).toBool()) return;
+    // What an empty listing shows: the headings and one empty row.
+    Cuadricula& g = v->Grilla();
+    g.Rows(g.FixedRows() + 1);
+    for (int c = 0; c < g.Cols(); ++c) g.TextMatrix(g.FixedRows(), c, QString());
+  };
+}
+
 // The progress source of a comparison, kept in the store header: the schedule's planned
 // progress or the centres' own; a change builds the comparison again (`generar`) and
 // lists it.
-ControlFranja OpcionesAvance(int DatosCabecera::*opcion, int separacion, std::function<QString()> generar) {
+ControlFranja OpcionesAvance(VentanaInforme* v, int DatosCabecera::*opcion, int separacion,
+                             std::function<QString()> generar) {
   ControlFranja c;
   c.Tipo = TipoControlFranja::Opciones;
   c.Nombre = QStringLiteral("Option1");
@@ -299,10 +328,9 @@ ControlFranja OpcionesAvance(int DatosCabecera::*opcion, int separacion, std::fu
   c.Valor = [opcion]() -> int& { return CabeceraAlmacen().*opcion; };
   c.Separacion = separacion;
   c.GuardarAlCambiar = true;
-  c.AlCambiar = [opcion, generar = std::move(generar)] {
+  c.AlCambiar = [v, opcion, generar = std::move(generar)] {
     SoltarAvanceForzado(opcion);
-    const QString error = generar();
-    if (!error.isEmpty()) MsgBox(error, Msg::Critico);
+    ConstruirComparativo(v, generar);
     return true;
   };
   return c;
@@ -397,7 +425,7 @@ Desglosado::Desglosado(QWidget* padre) : VentanaInforme({}, padre) {
   ControlFranja dinero = CasillaDinero(&OpcionesInformes::DineroDesglosado);
   dinero.Tooltip = QStringLiteral("Mostrar Dineros");
   dinero.TrasBoton = 7;
-  d.Controles = {FechaProyeccion(2), OpcionesAvance(&DatosCabecera::OpcionAvanceDesglose, 40, &GenerarAnalisisReales),
+  d.Controles = {FechaProyeccion(2), OpcionesAvance(this, &DatosCabecera::OpcionAvanceDesglose, 40, &GenerarAnalisisReales),
                  dinero};
   d.Listado = [this] {
     DefinicionListado l =
@@ -411,10 +439,12 @@ Desglosado::Desglosado(QWidget* padre) : VentanaInforme({}, padre) {
   d.CompletarListado = [this] { EncabezadosCentros(grilla_); };
   d.TituloImpresion = [] { return TituloInforme(21) + QStringLiteral(" [") + Hoy() + u']'; };
   d.AlCerrar = &CerrarComparativo;
+  SinCifrasTrasRechazo(this);
   setObjectName(d.Nombre);
 }
 
 void Desglosado::CargarDesglosado() {
+  setProperty(kSinCifras, false);  // opened on a comparison just built
   MostrarFechaProyeccion(Label2());
   SinCronograma(*this, &DatosCabecera::OpcionAvanceDesglose);
   if (!TieneDerecho(AreaInformesAlmacen, DerechoVerPrecios)) {
@@ -453,7 +483,7 @@ ItemVsCen::ItemVsCen(QWidget* padre) : VentanaInforme({}, padre) {
                  casilla(1, "&Dinero", []() -> int& { return CabeceraAlmacen().OpcionDineroItems; }),
                  casilla(2, "&Porcentaje", []() -> int& { return CabeceraAlmacen().OpcionPorcentajeItems; }),
                  casilla(3, "&Vínculo ", &OpcionVinculoItems),
-                 OpcionesAvance(&DatosCabecera::OpcionAvanceItems, 32, &GenerarCentrosVsItems)};
+                 OpcionesAvance(this, &DatosCabecera::OpcionAvanceItems, 32, &GenerarCentrosVsItems)};
   d.Listado = [this] {
     const bool dinero = Check(1)->isChecked(), porcentaje = Check(2)->isChecked();
     DefinicionListado l =
@@ -489,10 +519,12 @@ ItemVsCen::ItemVsCen(QWidget* padre) : VentanaInforme({}, padre) {
                                                      : QStringLiteral("-[Avance ZELTO]"));
   };
   d.AlCerrar = &CerrarComparativo;
+  SinCifrasTrasRechazo(this);
   setObjectName(d.Nombre);
 }
 
 void ItemVsCen::CargarItemVsCen() {
+  setProperty(kSinCifras, false);  // opened on a comparison just built
   DatosCabecera& c = CabeceraAlmacen();
   MostrarFechaProyeccion(Label2());
   // Money shows unless only the percentages were chosen.
@@ -574,13 +606,12 @@ RecsVsIns::RecsVsIns(QWidget* padre) : VentanaInforme({}, padre), plan_(ModoPlan
   vinculo.ValorMarcado = 1;
   vinculo.Separacion = 40;
   vinculo.GuardarAlCambiar = true;
-  vinculo.AlCambiar = [] {
-    const QString error = GenerarInsumosVsRecursos();
-    if (!error.isEmpty()) MsgBox(error, Msg::Critico);
+  vinculo.AlCambiar = [this] {
+    ConstruirComparativo(this, &GenerarInsumosVsRecursos);
     return true;
   };
   d.Controles = {FechaProyeccion(3), vinculo,
-                 OpcionesAvance(&DatosCabecera::OpcionAvanceRecursos, 32, &GenerarInsumosVsRecursos)};
+                 OpcionesAvance(this, &DatosCabecera::OpcionAvanceRecursos, 32, &GenerarInsumosVsRecursos)};
   d.Listado = [this, modo] {
     DefinicionListado l = ListadoComparativo(
         plan_ ? QStringLiteral(" Plan de Suministros ") : QStringLiteral(" Comparativo Insumos vs Recursos "),
@@ -628,10 +659,12 @@ RecsVsIns::RecsVsIns(QWidget* padre) : VentanaInforme({}, padre), plan_(ModoPlan
     return t;
   };
   d.AlCerrar = &CerrarComparativo;
+  SinCifrasTrasRechazo(this);
   setObjectName(d.Nombre);
 }
 
 void RecsVsIns::CargarRecsVsIns() {
+  setProperty(kSinCifras, false);  // opened on a comparison just built
   MostrarFechaProyeccion(Label2());
   if (plan_) {
     // The plan has no progress source and no link column.
@@ -1050,7 +1083,7 @@ void Comparar(Comparativo k) {
                         : k == Comparativo::Recursos ? GenerarInsumosVsRecursos()
                                                      : GenerarAnalisisReales();
   if (!error.isEmpty()) {
-    MsgBox(error, Msg::Critico);
+    AvisarErrorComparativo(error);
     return;
   }
   GrabarCabeceraComparativo();
@@ -1115,7 +1148,7 @@ void Planificar() {
   BloqueoEntradaAvance entrada;
   const QString error = GenerarInsumosVsRecursos();
   if (!error.isEmpty()) {
-    MsgBox(error, Msg::Critico);
+    AvisarErrorComparativo(error);
     return;
   }
   GrabarCabeceraAlmacen();

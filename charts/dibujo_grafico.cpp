@@ -468,6 +468,7 @@ GraficoCalculado CalcularBarrasPoligono(const DescripcionDibujo& dd, const Datos
   // 14. Footnote.
   if (HayNotaPie(dd))
     z.Texto(L, leyenda ? yl + 1.5 * hH + 6 : yl, m.Recortar(dd.NotaPieDibujo, R - L), dd.FuenteEtiquetasDibujo, 0);
+  if (leyenda || HayNotaPie(dd)) z.g.Leyenda = QRectF(QPointF(L, yl), QPointF(R, dd.AltoCaja - dd.MargenY));
   return z.g;
 }
 
@@ -646,11 +647,13 @@ GraficoCalculado CalcularTorta(const DescripcionDibujo& dd, const DatosGrafico& 
       z.Linea(L, y, R, y, gris);
     }
     for (double x : {L, xa, xb, R}) z.Linea(x, yt, x, yt + filas + hH, gris);
+    z.g.Leyenda = QRectF(QPointF(L, yt), QPointF(R, yt + filas + hH));
   }
   // 9. Footnote.
   if (HayNotaPie(dd)) {
     m.Fuente(dd.FuenteEtiquetasDibujo);
     z.Texto(L, dd.AltoCaja - dd.MargenY - hH, m.Recortar(dd.NotaPieDibujo, R - L), dd.FuenteEtiquetasDibujo, 0);
+    z.g.Leyenda = z.g.Leyenda.united(QRectF(QPointF(L, dd.AltoCaja - dd.MargenY - hH), QPointF(R, dd.AltoCaja - dd.MargenY)));
   }
   return z.g;
 }
@@ -748,6 +751,7 @@ GraficoCalculado CalcularSectores(const DescripcionDibujo& dd, const DatosGrafic
       z.Texto(x, B, t, f, d.ColoresCategoriaGrafico[size_t(i)]);
       x += m.W(t);
     }
+    z.g.Leyenda = QRectF(QPointF(L, B), QPointF(R, B + m.H()));
   }
   // 9. Percentages.
   if (dd.MostrarValoresSerie[1] && V1 != 0 && n >= 2) {
@@ -764,6 +768,7 @@ GraficoCalculado CalcularSectores(const DescripcionDibujo& dd, const DatosGrafic
     m.Fuente(dd.FuenteEtiquetasDibujo);
     z.Texto(dd.MargenX, dd.AltoCaja - dd.MargenY - hH, m.Recortar(dd.NotaPieDibujo, R - L), dd.FuenteEtiquetasDibujo,
             Paleta(8));
+    z.g.Leyenda = z.g.Leyenda.united(QRectF(QPointF(L, dd.AltoCaja - dd.MargenY - hH), QPointF(R, dd.AltoCaja - dd.MargenY)));
   }
   return z.g;
 }

@@ -111,6 +111,9 @@ struct GraficoCalculado {
   // radius, for tests that look at the drawing.
   QRectF Area, Elipse;
   QPointF Centro;
+  // The legend (the pie's table of shares) and the footnote below the drawing, which the
+  // reader reads the drawing by; empty when the chart has neither.
+  QRectF Leyenda;
   double RadioExterior = 0, AnchoBanda = 0;
   double AnguloInicio = 0;
 };

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <algorithm>
+#include <cmath>
 
 #include "charts/datos_grafico.h"
 #include "charts/menus_graficos.h"
@@ -27,6 +28,7 @@
 #include "platform/cp1252.h"
 #include "platform/documentos_escritorio.h"
 #include "platform/impresora.h"
+#include "platform/medidas_ventana.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
 #include "reporting/franja_informe.h"
@@ -36,6 +38,20 @@ namespace velmara {
 namespace {
 
 constexpr int kAltoFranja = 40;
+
+// The help over a chart, where the screen leaves no room beside it: the drawing above its
+// legend, with the plain margins each side of it, so that the tools, the legend (the pie's
+// table of shares) and the footnote stay in sight.
+QRect ParteAyudaGrafico(const Graficos& v) {
+  const LienzoGrafico* l = v.picGrafico();
+  if (!l || !l->isVisible()) return {};
+  const GraficoCalculado& g = l->Grafico();
+  int alto = l->height();
+  if (!g.Leyenda.isEmpty() && g.alto > 0) alto = int(std::floor(g.Leyenda.top() * l->height() / g.alto));
+  return QRect(QPoint(0, l->mapTo(&v, QPoint(0, 0)).y()), QSize(v.width(), std::max(1, alto)));
+}
+[[maybe_unused]] const bool kReglaAyuda =
+    RegistrarReglaAyuda<Graficos>("gráfico", "las herramientas, la leyenda y la nota al pie", &ParteAyudaGrafico);
 
 DefinicionFranja DefinicionHerramientas(Graficos* v) {
   DefinicionFranja d;

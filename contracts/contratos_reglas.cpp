@@ -73,10 +73,12 @@ bool CompararPresupuesto(const ContratoEnEdicion& c, bool mostrar, const QString
   return Preguntar(c, mostrar, inicio + pregunta + QStringLiteral("\n\nDesea grabar el documento de todos modos?\n"));
 }
 
-// The box of a damaged budget, as a refusal of the rule that needed its figure.
-bool RehusarPresupuestoDanado(const ContratoEnEdicion& c, bool mostrar, const QString& dano) {
+// The box of a damaged budget, as a refusal of the rule that needed its figure. Shown also
+// where the rule runs without messages (after each cell edit): what it refuses is no input
+// of the user's, and without the box the line would be left without its value unexplained.
+bool RehusarPresupuestoDanado(const ContratoEnEdicion& c, const QString& dano) {
   const Aviso a = AvisoPresupuestoDanado(dano);
-  return Rehusar(c, mostrar, a.Texto, a.Estilo, a.Titulo);
+  return Rehusar(c, true, a.Texto, a.Estilo, a.Titulo);
 }
 
 std::string TextoPlano(double v) { return TextoDeNumero(v); }
@@ -229,17 +231,17 @@ bool ValidarCampoContrato(ContratoEnEdicion& c, int campo, bool mostrar, bool re
     if (!cen.empty()) {
       l.Descripcion = TextoCentro(cen, RegCentro::Descripcion);
       double u = ValorCelda(l.ValorUnitario);
-      // The labour share scales only the unit value just taken from the centre.
+      // A labour line takes its unit value from the budget's labour share: a damaged budget
+      // is named, at the line and at the save, before the line is found without a price.
       QString dano;
-      if (u == 0 && recalcular) {
+      const double share = manoObra ? PorcentajeManoObraPresupuesto(TextoCentro(cen, RegCentro::Vinculo), &dano) : 0;
+      // The labour share scales only the unit value just taken from the centre.
+      if (dano.isEmpty() && u == 0 && recalcular) {
         u = ValorCentro(cen, RegCentro::ValorUnitario);
-        if (u != 0 && manoObra) {
-          const double share = PorcentajeManoObraPresupuesto(TextoCentro(cen, RegCentro::Vinculo), &dano);
-          u = dano.isEmpty() ? RedondearDinero(u * share / 100) : 0;
-        }
+        if (u != 0 && manoObra) u = RedondearDinero(u * share / 100);
         l.ValorUnitario = u != 0 ? TextoPlano(u) : std::string();
       }
-      if (!dano.isEmpty()) ok = RehusarPresupuestoDanado(c, mostrar, dano);
+      if (!dano.isEmpty()) ok = RehusarPresupuestoDanado(c, dano);
       else if (u == 0) ok = Rehusar(c, mostrar, QStringLiteral("El centro [") + centro + QStringLiteral("] no tiene precio."));
       else if (ValorCelda(l.Cantidad) == 0)
         ok = Rehusar(c, mostrar, QStringLiteral("Al centro [") + centro + QStringLiteral("] no se le ha asignado cantidad."));
@@ -263,7 +265,7 @@ bool ValidarCampoContrato(ContratoEnEdicion& c, int campo, bool mostrar, bool re
   if (!cen.empty()) {
     QString dano;
     const double share = manoObra ? PorcentajeManoObraPresupuesto(TextoCentro(cen, RegCentro::Vinculo), &dano) : 0;
-    if (!dano.isEmpty()) return RehusarPresupuestoDanado(c, mostrar, dano);
+    if (!dano.isEmpty()) return RehusarPresupuestoDanado(c, dano);
     const double q = ValorCelda(l.Cantidad), u = ValorCelda(l.ValorUnitario);
     const double P = ValorCentro(cen, RegCentro::ValorUnitario);
     if (k == RegContrato::RenglonCantidad) {

@@ -45,7 +45,7 @@ bool GrabarPagosEnTransaccion(TransaccionAlmacen& tx, int tipoPago, std::vector<
         FijarByte(cen, RegCentro::PosMarcaEnUso, 'M');
         ctx.Centros.Escribir(n, cen);
       }
-      if (!ReimputarPago(p.Nuevo ? nullptr : &p.Anterior, pago, tipoPago, ctx)) throw ErrorArchivoImputacion{ctx.Error};
+      if (!ReimputarPago(p.Nuevo ? nullptr : &p.Anterior, pago, tipoPago, ctx)) throw ctx.ErrorAnotado();
       res.RegistroCambiado = res.RegistroCambiado || !PagoAnulado(pago);
       if (!p.Nuevo) res.AlmacenModificado = true;
     }
@@ -133,7 +133,7 @@ ResultadoGrabacion CompactarArchivoPagos(int tipoPago, int64_t registro, const I
       // An annulled payment was taken back when it was annulled.
       for (std::string& p : retirados) {
         if (PagoAnulado(p)) continue;
-        if (!AplicarPagoContrato(p, -1, tipoPago, ctx)) throw ErrorArchivoImputacion{ctx.Error};
+        if (!AplicarPagoContrato(p, -1, tipoPago, ctx)) throw ctx.ErrorAnotado();
         res.AlmacenModificado = true;
       }
     }
@@ -165,7 +165,7 @@ bool AplicarPagosEnTransaccion(TransaccionAlmacen& tx, int tipoPago, const std::
       pago.resize(size_t(RegPago::Largo), ' ');
       if (PagoAnulado(pago)) continue;
       // The record stays as written: the posting's "Total Neto" is its copy's only.
-      if (!AplicarPagoContrato(pago, 0, tipoPago, ctx)) throw ErrorArchivoImputacion{ctx.Error};
+      if (!AplicarPagoContrato(pago, 0, tipoPago, ctx)) throw ctx.ErrorAnotado();
       res.AlmacenModificado = true;
     }
     if (res.AlmacenModificado && !GrabarMarcaReconstruccion(tx, -1)) throw ErrorArchivoImputacion{};

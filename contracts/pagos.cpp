@@ -230,7 +230,7 @@ bool AplicarPagoContrato(std::string& pago, int reverso, int /*tipoPago*/, Conte
     EscribirNumeroCampo(pago, dp.Campo(RegPago::TotalNeto), RedondearImputacion(t, ctx.DecimalesDinero), ctx.DecimalesDinero);
     return true;
   } catch (const ErrorArchivoImputacion& e) {
-    ctx.Error = e.mensaje.isEmpty() ? QStringLiteral("Error de lectura/escritura") : e.mensaje;
+    ctx.AnotarError(e);
     return false;
   }
 }
@@ -244,7 +244,7 @@ bool AplicarPagoEnImagen(std::string_view pago, int /*tipoPago*/, ContextoImputa
     EscribirNumeroCampo(*totalNeto, {1, campo.largo}, RedondearImputacion(t, ctx.DecimalesDinero), ctx.DecimalesDinero);
     return true;
   } catch (const ErrorArchivoImputacion& e) {
-    ctx.Error = e.mensaje.isEmpty() ? QStringLiteral("Error de lectura/escritura") : e.mensaje;
+    ctx.AnotarError(e);
     return false;
   }
 }

@@ -92,7 +92,7 @@ void PrepararPagos(ArchivoImagen& a, int tipoPago, ContextoImputacion& ctx, Pago
     const std::string_view reg(a.datos.data() + desde, RegPago::Largo);
     // Every payment that is not annulled counts in the store's balances, whatever its date.
     if (reg[size_t(anulado - 1)] != 'X') {
-      if (!AplicarPagoEnImagen(reg, tipoPago, ctx, &campo, &p->cargos)) throw ErrorArchivoImputacion{ctx.Error};
+      if (!AplicarPagoEnImagen(reg, tipoPago, ctx, &campo, &p->cargos)) throw ctx.ErrorAnotado();
       a.datos.Reemplazar(desde + size_t(totalNeto.inicio - 1), campo);
     }
     p->hasta.push_back(p->cargos.size());
@@ -502,11 +502,11 @@ ResultadoReconstruccion ReconstruirAlmacen(int modo, Progreso& avance) {
       resultado.archivo = f.archivo;
       resultado.motivo = f.motivo;
     } catch (const ErrorArchivoImputacion& e) {
-      resultado.estado = ResultadoReconstruccion::Fallida;
-      resultado.motivo = e.mensaje;
+      resultado.estado = e.Valor ? ResultadoReconstruccion::Detenida : ResultadoReconstruccion::Fallida;
+      (e.Valor ? resultado.texto : resultado.motivo) = e.mensaje;
     } catch (const std::bad_alloc&) {
-      resultado.estado = ResultadoReconstruccion::Fallida;
-      resultado.motivo = TextoErrno(ENOMEM);
+      resultado.estado = ResultadoReconstruccion::Detenida;
+      resultado.texto = TextoErrno(ENOMEM);
     } catch (const Cancelacion&) {
       resultado.estado = ResultadoReconstruccion::Cancelada;
     }

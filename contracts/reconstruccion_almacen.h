@@ -34,6 +34,8 @@ struct ResultadoReconstruccion {
     Rechazada,  // nothing was done: texto says why (empty when the lock has told the user)
     Cancelada,  // the user stopped it before anything was written
     Fallida,    // a file failed: archivo and motivo; the store is as it was
+    Detenida,   // no file failed, something else stopped it (a value too wide for its
+                // field, too little memory): texto says what; the store is as it was
   };
   Estado estado = Hecha;
   QString texto;

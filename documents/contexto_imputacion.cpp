@@ -113,6 +113,12 @@ void ContextoImputacion::PrepararArchivos(const TablaRutasAlmacen& r) {
   Claves->tabla.Vaciar();
   ClavesCargadas = false;
   Error.clear();
+  ErrorValor = false;
+}
+
+void ContextoImputacion::AnotarError(const ErrorArchivoImputacion& e) {
+  Error = e.mensaje.isEmpty() ? QStringLiteral("Error de lectura/escritura") : e.mensaje;
+  ErrorValor = e.Valor;
 }
 
 void ContextoImputacion::UsarTransaccion(TransaccionAlmacen* t) {
@@ -248,8 +254,10 @@ std::string TextoCampoImputacion(std::string_view reg, CampoRegistro campo, doub
   std::string t;
   if (!TextoQueCabe(x, decimales, campo.largo, &t)) {
     const LugarCampo l = UbicarCampo(reg, campo);
-    throw ErrorArchivoImputacion{MensajeCampoNoCabe(
-        x, l.Campo.isEmpty() ? QStringLiteral("posición %1").arg(campo.inicio) : l.Campo, campo.largo, l.Registro)};
+    throw ErrorArchivoImputacion{
+        MensajeCampoNoCabe(x, l.Campo.isEmpty() ? QStringLiteral("posición %1").arg(campo.inicio) : l.Campo,
+                           campo.largo, l.Registro),
+        true};
   }
   return t;
 }

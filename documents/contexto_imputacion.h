@@ -82,8 +82,14 @@ struct ContextoImputacion {
   std::unique_ptr<ClavesImputacion> Claves;
   bool ClavesCargadas = false;
 
-  // Text of the last file failure; empty while none.
+  // Text of the last failure; empty while none. ErrorValor: it was a value too wide for
+  // its field, not a file (ErrorTablaRegistros::Valor).
   QString Error;
+  bool ErrorValor = false;
+  // Keeps a failure caught inside posting ("Error de lectura/escritura" when it says
+  // nothing), and gives it back to be thrown on.
+  void AnotarError(const ErrorArchivoImputacion& e);
+  ErrorArchivoImputacion ErrorAnotado() const { return {Error, ErrorValor}; }
 
   ContextoImputacion();
   ~ContextoImputacion();

@@ -31,6 +31,7 @@ bool ReimputarDocumento(const std::string* anterior, std::string& nuevo, int tip
                         bool* cambiado) {
   if (cambiado) *cambiado = false;
   ctx.Error.clear();
+  ctx.ErrorValor = false;
   if (anterior && !DocumentoAnulado(*anterior)) {
     std::string viejo = *anterior;  // the costs the reversal writes into it are not kept
     ImputarDocumento(viejo, ModoReversar, tipo, ctx);
@@ -174,7 +175,7 @@ bool GrabarDocumentosEnTransaccion(TransaccionAlmacen& tx, int tipo, std::vector
 
       bool cambiado = false;
       if (!ReimputarDocumento(doc.Nuevo ? nullptr : &doc.Anterior, doc.Imagen, tipo, ctx, &cambiado))
-        throw ErrorArchivoImputacion{ctx.Error};
+        throw ctx.ErrorAnotado();
       if (!doc.Nuevo) res.AlmacenModificado = true;
       if (cambiado) tabla.Escribir(doc.Numero, doc.Imagen);
       AnotarInsumosCriticos(doc.Imagen, tipo, ctx, res);

@@ -611,7 +611,7 @@ uint32_t MoverInsumosEnImagen(std::string_view registro, int tipo, const LineasL
       MoverDetalle(l, detalle, ctx);
     }
   } catch (const ErrorArchivoImputacion& e) {
-    throw ErrorArchivoImputacion{e.mensaje.isEmpty() ? QStringLiteral("Error de lectura/escritura") : e.mensaje};
+    throw ErrorArchivoImputacion{e.mensaje.isEmpty() ? QStringLiteral("Error de lectura/escritura") : e.mensaje, e.Valor};
   }
   return bajoCero;
 }
@@ -641,7 +641,7 @@ bool ImputarCostosEnImagen(std::string_view registro, int tipo, const LineasLeid
     }
     return true;
   } catch (const ErrorArchivoImputacion& e) {
-    ctx.Error = e.mensaje.isEmpty() ? QStringLiteral("Error de lectura/escritura") : e.mensaje;
+    ctx.AnotarError(e);
     return false;
   }
 }
@@ -682,7 +682,7 @@ bool NumerarCargosEnImagen([[maybe_unused]] std::string_view registro, int tipo,
     }
     return true;
   } catch (const ErrorArchivoImputacion& e) {
-    ctx.Error = e.mensaje.isEmpty() ? QStringLiteral("Error de lectura/escritura") : e.mensaje;
+    ctx.AnotarError(e);
     return false;
   }
 }
@@ -714,7 +714,7 @@ void ImputarCabeceraEnImagen(std::string_view registro, int tipo, const LineasLe
   try {
     ImputarCabecera(registro, leidas.renglones, leidas.cuantos, tipo, DocumentoDe(registro, tipo, ModoAplicar).s, ctx);
   } catch (const ErrorArchivoImputacion& e) {
-    throw ErrorArchivoImputacion{e.mensaje.isEmpty() ? QStringLiteral("Error de lectura/escritura") : e.mensaje};
+    throw ErrorArchivoImputacion{e.mensaje.isEmpty() ? QStringLiteral("Error de lectura/escritura") : e.mensaje, e.Valor};
   }
 }
 
@@ -725,7 +725,7 @@ bool ImputarDocumento(std::string& registro, int modo, int tipo, ContextoImputac
     const std::string leido = (tipo == DocSalidas || tipo == DocTraslados) ? registro : std::string();
     return ImputarInterno(leido.empty() ? std::string_view(registro) : std::string_view(leido), &registro, modo, tipo, ctx);
   } catch (const ErrorArchivoImputacion& e) {
-    ctx.Error = e.mensaje.isEmpty() ? QStringLiteral("Error de lectura/escritura") : e.mensaje;
+    ctx.AnotarError(e);
     return false;
   }
 }
@@ -735,7 +735,7 @@ bool ImputarDocumentoEnImagen(std::string_view registro, int tipo, ContextoImput
   try {
     return ImputarInterno(registro, nullptr, ModoAplicar, tipo, ctx, leidas);
   } catch (const ErrorArchivoImputacion& e) {
-    ctx.Error = e.mensaje.isEmpty() ? QStringLiteral("Error de lectura/escritura") : e.mensaje;
+    ctx.AnotarError(e);
     return false;
   }
 }
@@ -748,7 +748,7 @@ bool ImputarSalidaEnImagen(std::string_view registro, std::string* salida, int t
   try {
     return ImputarInterno(registro, salida, ModoAplicar, tipo, ctx, leidas);
   } catch (const ErrorArchivoImputacion& e) {
-    ctx.Error = e.mensaje.isEmpty() ? QStringLiteral("Error de lectura/escritura") : e.mensaje;
+    ctx.AnotarError(e);
     return false;
   }
 }

@@ -706,7 +706,7 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
       for (const Turno& t : orden) {
         if (t.cuantos > 0 &&
             !NumerarCargosEnImagen(registroDe(t), t.tipo, leidasDe(t), costosDe(t), ctx, &cargos))
-          throw ErrorArchivoImputacion{ctx.Error};
+          throw ctx.ErrorAnotado();
         ++hechos;
         porcentaje.Poner(hechos, total);
       }
@@ -718,7 +718,7 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
         const std::string_view enImagen = registroDe(t);
         if (LeerByte(enImagen, anulado) != 'X') {
           ImputarCostosEnImagen(enImagen, t.tipo, leidasDe(t), costosDe(t), ctx);
-          if (!ctx.Error.isEmpty()) throw ErrorArchivoImputacion{ctx.Error};
+          if (!ctx.Error.isEmpty()) throw ctx.ErrorAnotado();
         }
         ++hechos;
         porcentaje.Poner(hechos, total);
@@ -743,12 +743,12 @@ void ReproducirDocumentosImagen(ImagenAlmacen& img, ContextoImputacion& ctx, Ind
           // Exits and transfers receive their costs: posted on a copy, written back once.
           reg.assign(enImagen);
           ImputarSalidaEnImagen(enImagen, &reg, t.tipo, ctx, &leidas);
-          if (!ctx.Error.isEmpty()) throw ErrorArchivoImputacion{ctx.Error};
+          if (!ctx.Error.isEmpty()) throw ctx.ErrorAnotado();
           RecalcularTotalesSalida(reg, ctx.DecimalesDinero);
           datos.Reemplazar(size_t(t.n - 1) * size_t(largo), reg);
         } else {
           ImputarDocumentoEnImagen(enImagen, t.tipo, ctx, &leidas);
-          if (!ctx.Error.isEmpty()) throw ErrorArchivoImputacion{ctx.Error};
+          if (!ctx.Error.isEmpty()) throw ctx.ErrorAnotado();
         }
       }
       ++hechos;

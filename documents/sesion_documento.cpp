@@ -129,6 +129,7 @@ void ConfigurarEditorDocumento(LogicaVentanaEditor& v) {
   }
   e.RutaArchivoActual = datos.Ruta;
   e.LargoRegistroActual = RegDocumento::Largo;
+  e.DisenoEditado = &Diseno(TipoRegistro::Documento);
   e.PosicionMarca = RegDocumento::PosMarca;
   e.InicioCodigo = 1;
   e.LargoCodigo = 9;
@@ -155,6 +156,9 @@ void ConfigurarEditorDocumento(LogicaVentanaEditor& v) {
   e.RenglonesPagina = 37;
   e.RenglonesMatriz = RenglonesDocumento;
   e.CamposRenglon = CamposPorRenglon;
+  e.NuevoEnPrimerCampo = true;
+  e.FinEnPrimerCampo = true;
+  e.AvisoSinMarcados = false;
   e.NumeroCamposCriterio = RegDocumento::CamposEncabezado;
   e.AccionEnterEditor = c.AccionEnter;
   e.AccionFlechasEditor = c.AccionFlechas;
@@ -257,6 +261,11 @@ void SesionDocumento::InstalarGanchos() {
   };
   g.PaginaCargada = [this] { PaginaCargada(); };
   g.OrdenCampos = [this](int tecla, int shift, int columna) { return CampoSiguienteFicha(tecla, shift, columna); };
+  // A card's field box and the totals are drawn with its cell (the drawing hook).
+  g.DescripcionCampo = [this](int columna, bool conTotales) {
+    if (conTotales) CalcularTotales();
+    Editor().DibujarCelda(Editor().RegistroActual, columna);
+  };
   g.Dibujar = [this](QPainter& p, int renglon, int columna) {
     if (const auto& d = ServiciosDocumentos().Dibujar) d(*this, p, renglon, columna);
   };
@@ -756,6 +765,7 @@ ArchivoComando SesionDocumento::ArchivoDeComandos() {
         if (!bitacora.isEmpty() && !tx.Anexar(bitacora, LineaDocumentoBitacora(1, codigo, tipo))) return false;
         if (!DocumentoAnulado(viejo)) {
           ctx.Error.clear();
+          ctx.ErrorValor = false;
           ImputarDocumento(viejo, ModoReversar, tipo, ctx);
           if (!ctx.Error.isEmpty()) return false;
         }

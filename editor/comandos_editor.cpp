@@ -1,6 +1,7 @@
 #include "editor/comandos_editor.h"
 
 #include <QFileInfo>
+#include <array>
 
 #include "editor/comandos_dialogo.h"
 #include "editor/dialogo_busca.h"
@@ -166,12 +167,29 @@ bool EjecutarComandoRegistro(ModeloEditor& e, ComandoEditor comando, int shift, 
     case ComandoEditor::DialogoMarcar:
     case ComandoEditor::MarcarHastaActual:
     case ComandoEditor::MarcarDesdeActual: {
+      // A card offers no marking by criteria; a new record is not in the file yet, so
+      // nothing marks it, nor up to it or from it.
+      std::array<bool, kOperacionesMarca> fuera{};
+      if (e.ModoEditor != Vista::Tabla) fuera[4] = true;
+      if (e.ModoEditor == Vista::Creacion) fuera[0] = fuera[7] = fuera[8] = true;
       const int operacion = comando == ComandoEditor::MarcarHastaActual   ? 8
                             : comando == ComandoEditor::MarcarDesdeActual ? 9
-                                                                          : PedirComandoMarca();
-      if (operacion <= 0) return true;
+                                                                          : PedirComandoMarca(fuera);
+      if (operacion <= 0 || fuera[size_t(operacion - 1)]) return true;
       ContextoMarca m = ContextoDeMarca(e, a, campos);
-      return Cerrado([&] { return MarcarRegistros(m, operacion) >= 0; });
+      if (e.ModoEditor == Vista::Tabla) return Cerrado([&] { return MarcarRegistros(m, operacion) >= 0; });
+      // A card keeps its cells as they stand, typed and not yet saved: only its record's
+      // mark follows the file.
+      e.CerrarArchivoEditor();
+      const bool hecho = MarcarRegistros(m, operacion) >= 0;
+      e.AbrirArchivoEditor();
+      if (!hecho) return true;
+      e.ArchivoModificado = true;
+      if (e.ModoEditor == Vista::Ficha && !e.CeldasEditor.empty()) {
+        const std::string reg = e.LeerRegistroEditor(e.RegistroActual);
+        if (!reg.empty()) e.CeldasEditor[0].back().assign(1, LeerByte(reg, e.PosicionMarca));
+      }
+      return true;
     }
     case ComandoEditor::Recodificar: {
       std::vector<std::pair<std::string, std::string>> cambios;
@@ -202,7 +220,7 @@ bool EjecutarComandoRegistro(ModeloEditor& e, ComandoEditor comando, int shift, 
       return hecho;
     }
     case ComandoEditor::MoverMarcados:
-      return Cerrado([&] { return MoverMarcadosEditor(a, actual); });
+      return Cerrado([&] { return MoverMarcadosEditor(a, actual, e.AvisoSinMarcados); });
     case ComandoEditor::DuplicarRegistros:
       return Cerrado([&] { return ComandoDuplicar(a, e.ModoEditor != Vista::Tabla, actual, CampoSinCopia(e, campos)) > 0; });
   }

@@ -690,7 +690,7 @@ int DuplicarRegistros(const ArchivoComando& a, int opcion, NumeroRegistro actual
   return ok ? copias : -1;
 }
 
-bool MoverMarcadosEditor(const ArchivoComando& a, NumeroRegistro actual) {
+bool MoverMarcadosEditor(const ArchivoComando& a, NumeroRegistro actual, bool avisar) {
   if (a.PosicionMarca <= 0 || a.PosicionMarca > a.LargoRegistro || !ExisteArchivo(a.Ruta)) return false;
   PunteroEspera espera;
   return EnTransaccion(a, [&](TransaccionAlmacen& tx, TablaRegistros&, CambiosComandoRegistro&) {
@@ -699,7 +699,7 @@ bool MoverMarcadosEditor(const ArchivoComando& a, NumeroRegistro actual) {
     std::vector<std::string> registros;
     for (size_t i = 0; i + L <= todo.size(); i += L) registros.push_back(todo.substr(i, L));
     if (std::none_of(registros.begin(), registros.end(), [&](const std::string& r) { return Marcado(a, r); })) {
-      MsgBox(QStringLiteral("No hay registros marcados"), Msg::Informacion);
+      if (avisar) MsgBox(QStringLiteral("No hay registros marcados"), Msg::Informacion);
       return false;
     }
     std::string salida;

@@ -184,10 +184,10 @@ bool PegarRegistro(const ArchivoComando& a, NumeroRegistro actual, const CampoCo
 int DuplicarRegistros(const ArchivoComando& a, int opcion, NumeroRegistro actual,
                       const CampoComando* sinCopia = nullptr);
 
-// Ctrl+Shift+M: the marked records moved in front of record actual, in their order ("No
-// hay registros marcados" when none is). True when the file was rewritten; the index is
+// Ctrl+Shift+M: the marked records moved in front of record actual, in their order (with
+// avisar, "No hay registros marcados" when none is). True when the file was rewritten; the index is
 // rebuilt.
-bool MoverMarcadosEditor(const ArchivoComando& a, NumeroRegistro actual);
+bool MoverMarcadosEditor(const ArchivoComando& a, NumeroRegistro actual, bool avisar = true);
 
 // --- Recode, case, multiply ------------------------------------------------------------
 

@@ -93,6 +93,9 @@ struct EstadoEditor {
   // ---- The edited file ----
   QString RutaArchivoActual;
   int LargoRegistroActual = 0;
+  // The layout of its records: what the field under each column holds (a number field
+  // shown as free text is still a number). Null: the columns' formats alone tell.
+  const DisenoRegistro* DisenoEditado = nullptr;
   int PosicionMarca = 0;             // mark byte: "M" marked, blank not
   bool ConIndiceCodigos = false;
   int InicioCodigo = 1, LargoCodigo = 9;
@@ -155,6 +158,9 @@ struct EstadoEditor {
   QString ImagenTabla, ImagenFicha, ImagenCreacion;  // picture files ("" none)
   int IzquierdaImagenTabla = 0, ArribaImagenTabla = 0;
   int IzquierdaImagenFicha = 0, ArribaImagenFicha = 0;
+  // Where the card and creation pictures draw their frame's right border (the card's header
+  // line ends before it); 0: no frame, the canvas's right edge.
+  int DerechaMarcoFicha = 0;
   bool TitulosSobreImagen = false;
   bool FichaPersonalizada = false;
   QRect BarraFichaDisenada;  // designed card: left, top and height of its scroll bar (null: beside the card)
@@ -175,6 +181,14 @@ struct EstadoEditor {
   int PrimerCampoVisible = 0, UltimoCampoVisible = 0;  // fields of the lines shown
   int AccionEnterEditor = 0;    // 0 next row; 1 next column; 2 next row, then next column
   int AccionFlechasEditor = 0;  // 0 turn the page at its ends; 1 wrap inside the page
+  // Cards of documents, contracts and payments: a new record read starts on its first
+  // field neither hidden nor locked, wherever the cursor stood; Ctrl+End takes the last
+  // record's first field instead of its last.
+  bool NuevoEnPrimerCampo = false;
+  bool FinEnPrimerCampo = false;
+  // Ctrl+Shift+M on a file without marked records says so; documents, contracts and
+  // payments move nothing without a word.
+  bool AvisoSinMarcados = true;
 
   // ---- View and position (set to open at; kept while running) ----
   int ModoEditor = Vista::Tabla;  // Vista::Tabla, Vista::Ficha, Vista::Creacion

@@ -542,18 +542,7 @@ void ModeloEditor::DibujarFicha() {
   const int H = AltoRenglon, W = AnchoFicha();
   const int x = W + MargenIzquierdoEditor + 3;
   int y = MargenSuperiorEditor + 2;
-  if (NumRegistros > 0) {
-    if (MostrarUltimoCodigo && ConIndiceCodigos &&
-        (UltimoCodigo.empty() || IndiceBuscarCodigo(IndiceCodigosEditor, UltimoCodigo) == 0)) {
-      const std::string ultimo = LeerRegistroEditor(NumRegistros);
-      UltimoCodigo = std::string(RecortarEspacios(LeerCampo(ultimo, {InicioCodigo, LargoCodigo})));
-      if (NumColumnas() >= 2)
-        UltimaDescripcion = std::string(RecortarEspacios(LeerCampo(ultimo, {Col(2).InicioCampo, Col(2).LargoCampo})));
-    }
-    QString cabecera = QStringLiteral("%1 / %2").arg(RegistroActual).arg(NumRegistros);
-    if (MostrarUltimoCodigo) cabecera += QStringLiteral("    [") + Q(UltimoCodigo) + QStringLiteral(" - ") + Q(UltimaDescripcion) + u']';
-    Texto(p, x, y - H - 1, cabecera);
-  }
+  if (NumRegistros > 0) DibujarCabeceraFicha(p);
   // The information area beside the values, where amounts and dates are echoed.
   if (const QRect area = AreaEcoFicha(); !area.isEmpty()) {
     p.fillRect(area, ColorDesdeValor(ColorFondoInfo));
@@ -632,6 +621,28 @@ bool ColumnaConEco(const ColumnaEditor& col) {
   return formato == "FFFFFFFF" || formato.find('#') != std::string::npos;
 }
 }  // namespace
+
+QString ModeloEditor::TextoCabeceraFicha() {
+  if (MostrarUltimoCodigo && ConIndiceCodigos &&
+      (UltimoCodigo.empty() || IndiceBuscarCodigo(IndiceCodigosEditor, UltimoCodigo) == 0)) {
+    const std::string ultimo = LeerRegistroEditor(NumRegistros);
+    UltimoCodigo = std::string(RecortarEspacios(LeerCampo(ultimo, {InicioCodigo, LargoCodigo})));
+    if (NumColumnas() >= 2)
+      UltimaDescripcion = std::string(RecortarEspacios(LeerCampo(ultimo, {Col(2).InicioCampo, Col(2).LargoCampo})));
+  }
+  QString cabecera = QStringLiteral("%1 / %2").arg(RegistroActual).arg(NumRegistros);
+  if (MostrarUltimoCodigo) cabecera += QStringLiteral("    [") + Q(UltimoCodigo) + QStringLiteral(" - ") + Q(UltimaDescripcion) + u']';
+  return cabecera;
+}
+
+QRect ModeloEditor::CajaCabeceraFicha() const {
+  // From the value column to the frame's right border, a few pixels clear of it.
+  const int x = AnchoFicha() + MargenIzquierdoEditor + 3, y = MargenSuperiorEditor + 2 - AltoRenglon - 1;
+  const int derecha = DerechaMarcoFicha > 0 ? DerechaMarcoFicha - 4 : AnchoLienzo;
+  return QRect(x, y, std::max(0, derecha - x), AltoRenglon);
+}
+
+void ModeloEditor::DibujarCabeceraFicha(QPainter& p) { TextoEnCaja(p, CajaCabeceraFicha(), TextoCabeceraFicha()); }
 
 QRect ModeloEditor::AreaEcoFicha() const {
   if (FichaPersonalizada || ModoEditor == Vista::Tabla) return {};
@@ -786,7 +797,7 @@ void ModeloEditor::UbicarCajaEdicion() {
   }
   // A number cell takes whatever is typed: one its field cannot hold is refused with a
   // message when the cell is left (GuardarCelda), never cut short while typing.
-  Caja.LargoMaximo = EsFormatoCifra(col.Formato) && col.LargoCampo > 0 ? 0 : int(col.Formato.size());
+  Caja.LargoMaximo = ClaseDeCelda(ColumnaActual) != ClaseCelda::Texto ? 0 : int(col.Formato.size());
   Caja.Texto = Q(TextoCelda(RegistroActual, ColumnaActual));
   Caja.Cursor = int(Caja.Texto.size());
   Caja.Ayuda = Caja.Texto;

@@ -2,7 +2,6 @@
 #include "editor/modelo_editor.h"
 
 #include <QColor>
-#include <QFileInfo>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -14,6 +13,7 @@
 #include "kernel/fechas.h"
 #include "kernel/numeros.h"
 #include "kernel/numeros_campo.h"
+#include "kernel/rutas.h"
 #include "kernel/textos.h"
 #include "kernel/transaccion.h"
 #include "platform/carpetas.h"
@@ -44,6 +44,10 @@ ColumnaEditor ColumnaDesdeDiseno(const DisenoRegistro& diseno, int campo, int an
   switch (d.tipo) {
     case TipoCampo::Numero:
       c.Formato = "#########0.00";
+      c.Alineacion = 1;
+      break;
+    case TipoCampo::Porcentaje:
+      c.Formato = "#########0.00%";
       c.Alineacion = 1;
       break;
     case TipoCampo::Fecha:
@@ -127,7 +131,8 @@ void ModeloEditor::IniciarEditor() {
     }
   }
 
-  if (!paginasPreparadas_ && RenglonesPorPagina > 0) PrepararPaginasRenglones();
+  if (!paginasPreparadas_ && (RenglonesPorPagina > 0 || (FichaPersonalizada && RenglonesMatriz > 0)))
+    PrepararPaginasRenglones();
   CargarImagenVista();
   if (ModoEditor == Vista::Tabla) {
     MargenIzquierdoEditor = imagenVista_.isNull() ? 0 : IzquierdaImagenTabla;
@@ -140,7 +145,7 @@ void ModeloEditor::IniciarEditor() {
     MargenIzquierdoEditor = imagenVista_.isNull() ? 0 : IzquierdaImagenFicha;
     MargenSuperiorEditor = imagenVista_.isNull() ? 0 : ArribaImagenFicha;
     if (!FichaPersonalizada) RenglonesMatriz = CamposRenglon = 0;
-    // A card paged by lines takes its lines back after the table view set them aside.
+    // A designed card takes its lines back after the table view set them aside.
     if (FichaPersonalizada && paginasPreparadas_ && RenglonesMatriz == 0) {
       RenglonesMatriz = renglonesPaginados_;
       CamposRenglon = camposPorRenglon_;
@@ -154,11 +159,7 @@ void ModeloEditor::IniciarEditor() {
   CambiosPendientes = false;
   ArchivoModificado = false;
   EditorActivado = false;
-  const QFileInfo info(RutaArchivoActual);
-  RutaListado = info.completeSuffix().isEmpty()
-                    ? RutaArchivoActual + QStringLiteral(".LST")
-                    : RutaArchivoActual.left(RutaArchivoActual.size() - info.suffix().size() - 1) +
-                          QStringLiteral(".LST");
+  RutaListado = RutaListadoDe(RutaArchivoActual);
   OrdenColumnasListado.assign(size_t(NumColumnas()), 0);
   for (int i = 0; i < NumColumnas(); ++i) OrdenColumnasListado[size_t(i)] = i + 1;
   VisibleColumnaListado.assign(size_t(NumColumnas()), true);
@@ -305,6 +306,7 @@ void ModeloEditor::CargarRenglones(int32_t primero) {
         DesplazadorRenglones.ActualizarIndicadorPagina();
         RangoRenglonesVisibles();
       }
+      if (NuevoEnPrimerCampo) ColumnaActual = PrimeraEditable();
     }
     auto& fila = CeldasEditor[size_t(i - 1)];
     // A record's fields past its last written byte are blank (most lines of a record are
@@ -353,22 +355,45 @@ std::string ModeloEditor::TextoCelda(int renglon, int columna) {
   return t;
 }
 
+ModeloEditor::ClaseCelda ModeloEditor::ClaseDeCelda(int columna) const {
+  if (columna < 1 || columna > NumColumnas()) return ClaseCelda::Texto;
+  const ColumnaEditor& col = Col(columna);
+  if (col.LargoCampo <= 0) return ClaseCelda::Texto;
+  TipoCampo tipo = TipoCampo::Texto;
+  if (DisenoEditado)
+    for (const CampoDiseno& c : DisenoEditado->Campos())
+      if (c.inicio == col.InicioCampo && c.largo == col.LargoCampo) {
+        tipo = c.tipo;
+        break;
+      }
+  const bool numero = tipo == TipoCampo::Numero || tipo == TipoCampo::Porcentaje;
+  if (!EsFormatoCifra(col.Formato) && !(numero && ClaseDeFormato(col.Formato) == ClaseFormato::Texto))
+    return ClaseCelda::Texto;
+  return tipo == TipoCampo::Porcentaje ? ClaseCelda::Porcentaje : ClaseCelda::Numero;
+}
+
 bool ModeloEditor::GuardarCelda(const std::string& textoDado, int renglon, int columna) {
   const int f = RenglonCeldas(renglon);
   if (f < 1 || size_t(f) > CeldasEditor.size() || columna < 1 || columna > NumColumnas()) return false;
   ColumnaEditor& col = Col(columna);
   std::string& celda = CeldasEditor[size_t(f - 1)][size_t(columna - 1)];
-  // A number goes into its field whole: never a digit of its whole part cut.
+  // A number goes into its field whole: never a digit of its whole part cut; a rate is a
+  // share of the whole. A refused text leaves the cell as it was, and the edit box shows
+  // it again, so that storing it once more asks nothing.
   std::string texto = textoDado;
-  if (!col.Bloqueada && col.LargoCampo > 0 && EsFormatoCifra(col.Formato) && Recortado(textoDado) != Recortado(celda)) {
-    std::string ajustado;
-    if (!TextoNumeroParaCampo(textoDado, col.LargoCampo, &ajustado)) {
-      MsgBox(MensajeCeldaNoCabe(textoDado, NombreColumna(columna), col.LargoCampo), Msg::Exclamacion,
-             QStringLiteral("Número demasiado grande"));
-      // The edit box shows the cell again, so that storing it once more asks nothing.
+  const ClaseCelda clase = col.Bloqueada ? ClaseCelda::Texto : ClaseDeCelda(columna);
+  if (clase != ClaseCelda::Texto && Recortado(textoDado) != Recortado(celda)) {
+    auto Rechazar = [&](const QString& mensaje, const QString& titulo) {
+      MsgBox(mensaje, Msg::Exclamacion, titulo);
       if (renglon == RegistroActual && columna == ColumnaActual) Caja.Texto = Q(TextoCelda(renglon, columna));
       return false;
-    }
+    };
+    if (clase == ClaseCelda::Porcentaje && !PorcentajeDeCeldaValido(textoDado))
+      return Rechazar(MensajePorcentajeNoValido(textoDado, NombreColumna(columna)), QStringLiteral("Porcentaje no válido"));
+    std::string ajustado;
+    if (!TextoNumeroParaCampo(textoDado, col.LargoCampo, &ajustado))
+      return Rechazar(MensajeCeldaNoCabe(textoDado, NombreColumna(columna), col.LargoCampo),
+                      QStringLiteral("Número demasiado grande"));
     if (ajustado != Recortado(textoDado)) texto = ajustado;
   }
   bool cambio = false;
@@ -418,7 +443,7 @@ bool ModeloEditor::AjustarCeldasACampos(int fila, bool mostrarMensajes) {
   for (int c = 1; c <= NumColumnas() && size_t(c) <= celdas.size(); ++c) {
     const ColumnaEditor& col = Col(c);
     std::string& celda = celdas[size_t(c - 1)];
-    if (col.LargoCampo <= 0 || int(Recortado(celda).size()) <= col.LargoCampo || !EsFormatoCifra(col.Formato)) continue;
+    if (int(Recortado(celda).size()) <= col.LargoCampo || ClaseDeCelda(c) == ClaseCelda::Texto) continue;
     std::string ajustado;
     if (TextoNumeroParaCampo(celda, col.LargoCampo, &ajustado)) {
       celda = ajustado;

@@ -186,10 +186,18 @@ class ModeloEditor : public EstadoEditor {
   void CargarRenglones(int32_t primero);
   // Display text of a cell (row of the page, column 1..NumColumnas), Windows-1252.
   std::string TextoCelda(int renglon, int columna);
+  // What a column's cells take, for the rules of typed numbers: a number (a number format,
+  // or free text over a field the record's layout holds a number in), and of those a
+  // percentage (a field the layout marks as a rate), whose text written with "%" lies
+  // within 0% and 100%. Every number cell of every editor is found here, from the layout
+  // and the columns, and GuardarCelda judges it.
+  enum class ClaseCelda { Texto, Numero, Porcentaje };
+  ClaseCelda ClaseDeCelda(int columna) const;
   // Commits a text into a cell (the edit box when the user leaves it). A number its field
-  // cannot hold is refused with a message giving the field's largest value, and the cell
-  // (and the edit box over it) keeps what it had; one too long for its field only by its
-  // decimals is stored with as many as fit. False when the cell refused the text.
+  // cannot hold is refused with a message giving the field's largest value, a percentage
+  // outside 0% to 100% with one naming the field and the range, and the cell (and the
+  // edit box over it) keeps what it had; one too long for its field only by its decimals
+  // is stored with as many as fit. False when the cell refused the text.
   bool GuardarCelda(const std::string& texto, int renglon, int columna);
   // The number cells of a row of cells (1-based, as CeldasEditor) as the save will write
   // them: a text too long only by its decimals loses them; false, told when mostrar,
@@ -234,6 +242,12 @@ class ModeloEditor : public EstadoEditor {
   void DibujarMarcoFicha();
   void DibujarTabla();
   void DibujarFicha();
+  // The card's header line above its first field: the record's place and, where the window
+  // shows it, the last record's code and description; inside the picture's frame
+  // (DerechaMarcoFicha), ending in "…" with the whole line as the tooltip when it is longer.
+  void DibujarCabeceraFicha(QPainter& p);
+  QString TextoCabeceraFicha();
+  QRect CajaCabeceraFicha() const;
   void DibujarCelda(int renglon, int columna);
   // Card views: field c over its place cleared back to the frame, with the caller's
   // painter on Lienzo (a family's drawing hook redraws cells its own values changed).
@@ -330,6 +344,10 @@ class ModeloEditor : public EstadoEditor {
   void LlenarColumna();
   // Ctrl+Shift+D in the card views.
   void DuplicarEnFicha();
+  // Card views, what a key that leaves a field does first: the edit box stored into its
+  // cell and the cell redrawn, the family's check of it without messages (its answer does
+  // not stop the key) and its description drawn with the totals.
+  void ConfirmarCeldaFicha();
   // Mark commands that the editor runs itself: 1 toggles the current record's mark.
   void MarcarRegistros(int operacion);
   // Ctrl+Shift+C: the current record as stored into the copy buffer (RegistroCopiadoEditor),

@@ -8,6 +8,7 @@
 
 #include "editor/escala_vista.h"
 #include "editor/marcar_registros.h"
+#include "editor/tipos_campo.h"
 #include "kernel/archivos.h"
 #include "kernel/configuracion.h"
 #include "kernel/estado_proceso.h"
@@ -261,6 +262,19 @@ void ModeloVentana::DarLugarATitulos(const std::function<int(const QString&)>& m
   }
 }
 
+void ModeloVentana::DarLugarACifras(const std::function<int(int caracteres)>& ancho) {
+  const size_t desplazamiento = p_.ColumnaNumeroVentana > 0 ? 1 : 0;
+  // The widths are scaled for the rows' font afterwards (AnchosParaLaFuente): the room
+  // the font needs is asked at the laid-out size.
+  const double escala = EscalaAnchos();
+  for (int c = 1; c <= p_.NumColumnasVentana; ++c) {
+    const size_t k = size_t(c - 1) + desplazamiento;
+    if (k >= p_.AnchosVentana.size() || !ColumnaCifraVentana(c)) continue;
+    const int necesario = int(std::ceil((ancho(LargoCifraVentana(c)) + 1) / escala));
+    p_.AnchosVentana[k] = std::max(p_.AnchosVentana[k], necesario);
+  }
+}
+
 double ModeloVentana::EscalaAnchos() const {
   return p_.TamanoFuenteVentana > kTamanoFuenteDisenado ? p_.TamanoFuenteVentana / kTamanoFuenteDisenado : 1.0;
 }
@@ -281,6 +295,19 @@ std::vector<int> ModeloVentana::AnchosAlTamanoDisenado() const {
 }
 
 // ---- Rows ----
+
+bool ModeloVentana::ColumnaCifraVentana(int c) const { return EsFormatoCifra(ACp1252(Elemento(p_.FormatosVentana, c))); }
+
+bool ModeloVentana::ColumnaCalculadaVentana(int c) const { return Elemento(p_.FormatosVentana, c).contains(u'@'); }
+
+int ModeloVentana::LargoCifraVentana(int c) const {
+  if (ColumnaCalculadaVentana(c)) {
+    const ColumnaCalculada cc = LeerColumnaCalculada(ACp1252(Elemento(p_.FormatosVentana, c)));
+    if (cc.valida && cc.a >= 1 && cc.a <= p_.NumColumnasVentana && cc.b >= 1 && cc.b <= p_.NumColumnasVentana)
+      return std::max(Elemento(p_.LargoColumnaVentana, cc.a), Elemento(p_.LargoColumnaVentana, cc.b)) + 2;
+  }
+  return Elemento(p_.LargoColumnaVentana, c);
+}
 
 std::string ModeloVentana::TextoColumnaVentana(std::string_view reg, int c, bool calcular) const {
   const CampoRegistro campo{Elemento(p_.InicioColumnaVentana, c), Elemento(p_.LargoColumnaVentana, c)};
@@ -610,14 +637,16 @@ bool ModeloVentana::ExplorarArchivoVentana(const QString& elegido) {
 
 // ---- Record information ----
 
-QString ModeloVentana::TextoInfoVentana() {
+QString ModeloVentana::TextoInfoVentana(bool calcular) {
   const int n = RegistroActual();
   std::string reg;
   if (numRegistros_ < 1 || n < 1 || !LeerRegistroVentana(n, &reg)) return {};
   QString texto;
   for (int c = 1; c <= p_.NumColumnasVentana; ++c) {
     for (const auto& fila : p_.TitulosVentana) texto += Elemento(fila, c) + QStringLiteral(": ");
-    texto += DeCp1252(LeerCampoRecortado(reg, {Elemento(p_.InicioColumnaVentana, c), Elemento(p_.LargoColumnaVentana, c)}));
+    const CampoRegistro campo{Elemento(p_.InicioColumnaVentana, c), Elemento(p_.LargoColumnaVentana, c)};
+    texto += DeCp1252(ColumnaCalculadaVentana(c) ? TextoColumnaVentana(reg, c, calcular)
+                                                 : std::string(LeerCampoRecortado(reg, campo)));
     texto += u'\n';  // the last field too
   }
   return texto;
@@ -649,10 +678,10 @@ std::vector<RenglonDetalle> ModeloVentana::LlenarDetalleVentana() {
         if (archivoInsumos.Leer(k, &insumo))
           d.descripcion = std::string(LeerCampoRecortado(insumo, CampoDe<TipoRegistro::Insumo>(RegInsumo::Descripcion)));
       }
-      d.cantidad = std::string(LeerCampoRecortado(reg, {base + 10, 10}));
+      d.cantidad = std::string(LeerCampoRecortado(reg, {base + 10, kLargoCantidadDetalle}));
     } else {
       d.descripcion = std::string(LeerCampoRecortado(reg, {base + 10, 90}));
-      d.cantidad = std::string(LeerCampoRecortado(reg, {base + 100, 10}));
+      d.cantidad = std::string(LeerCampoRecortado(reg, {base + 100, kLargoCantidadDetalle}));
     }
     renglones.push_back(std::move(d));
   }

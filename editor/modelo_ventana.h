@@ -134,7 +134,8 @@ struct ColumnaCalculada {
 };
 ColumnaCalculada LeerColumnaCalculada(std::string_view formato);
 
-// A line of a template's detail.
+// A line of a template's detail; its quantity is a field of this many characters.
+constexpr int kLargoCantidadDetalle = 10;
 struct RenglonDetalle {
   std::string codigo, descripcion, cantidad;
 };
@@ -201,6 +202,11 @@ class ModeloVentana {
   // in the caption font, so that every caption shows whole. For the caller's widths only:
   // the widths read from the geometry file are the user's and stay as they are.
   void DarLugarATitulos(const std::function<int(const QString&)>& medida);
+  // Widens each figure column (ColumnaCifraVentana) narrower than the widest figure its
+  // field can give, as `ancho` measures n characters of figures in the rows' font, so that
+  // the figures show whole in the rows' own letter. For the caller's widths only, as for the
+  // captions; a width the user left narrower shows its figures in a smaller letter.
+  void DarLugarACifras(const std::function<int(int caracteres)>& ancho);
   // The widths are laid out for the size 9 font, and the geometry file keeps them at that
   // size whatever the font they were left at: at a larger size each column grows in
   // proportion from the wider of its laid-out width (`disenados`, before the geometry file)
@@ -216,6 +222,14 @@ class ModeloVentana {
   int MaximoBarra() const { return std::max(1, numRegistros_ - renglones_ + 1); }
 
   // ---- Rows ----
+  // Whether column c shows a figure (an amount, a quantity, a percentage: a number
+  // pattern, or a value computed from two columns), drawn whole however narrow the column.
+  bool ColumnaCifraVentana(int c) const;
+  // Whether column c is computed ("pattern@a,b,op") rather than read from its own field.
+  bool ColumnaCalculadaVentana(int c) const;
+  // The characters of the longest figure column c can show: its field's length, or for a
+  // computed column the longer operand's and two more (a sign and a carried digit).
+  int LargoCifraVentana(int c) const;
   // Field of column c of the record as the rows show it: trimmed; a date "YYYY-MM-DD"
   // (empty unless 8 characters); a computed column's value when `calcular`.
   std::string TextoColumnaVentana(std::string_view reg, int c, bool calcular) const;
@@ -282,7 +296,9 @@ class ModeloVentana {
 
   // ---- Record information ----
   // Per column its captions each followed by ": ", the trimmed field; empty without a record.
-  QString TextoInfoVentana();
+  // A computed column has no field of its own: its line shows the value the rows show for
+  // the record (computed when `calcular`, as the window's rows are).
+  QString TextoInfoVentana(bool calcular = true);
 
   // ---- Template detail ----
   // Lines of the current record with a code, in their order.

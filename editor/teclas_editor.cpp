@@ -68,6 +68,13 @@ void ModeloEditor::Almacenar() {
 
 void ModeloEditor::RedibujarActual() { DibujarCelda(RegistroActual, ColumnaActual); }
 
+void ModeloEditor::ConfirmarCeldaFicha() {
+  Almacenar();
+  RedibujarActual();
+  ValidarCeldaRedibujando(ColumnaActual, false);
+  if (Ganchos.DescripcionCampo) Ganchos.DescripcionCampo(ColumnaActual, true);
+}
+
 bool ModeloEditor::Grabar() { return GrabarPaginaEditor(true); }
 
 bool ModeloEditor::Ejecutar(ComandoEditor comando, int shift) {
@@ -379,6 +386,35 @@ void ModeloEditor::TeclaEditorFicha(int& codigo, int shift) {
       return;
     }
   }
+  // Shift+Enter, Ctrl+Enter and Ctrl+"=" in the lines the card shows (a page of them, or
+  // all): the same field of the next line, after the last line shown the first's;
+  // Ctrl+Enter copies the line above's text there first. In the header they do nothing.
+  if (CamposRenglon > 0 && PrimerCampoComponente <= NumColumnas() &&
+      ((shift == Mayus::Shift && codigo == Tecla::Enter) ||
+       (shift == Mayus::Ctrl && (codigo == Tecla::Enter || codigo == Tecla::Igual)))) {
+    const bool copiar = shift == Mayus::Ctrl;
+    codigo = 0;
+    int primera = PrimerCampoComponente, ultima = NumColumnas();
+    if (PaginaRenglonesActiva()) {
+      RangoRenglonesVisibles();
+      primera = PrimerCampoVisible;
+      ultima = UltimoCampoVisible;
+    }
+    const int c = ColumnaActual;
+    if (c < primera || c > ultima) return;
+    if (copiar) {
+      if (c - PrimerCampoComponente < CamposRenglon) return;  // line 1 has none above
+      GuardarCelda(TextoCelda(RegistroActual, c - CamposRenglon), RegistroActual, c);
+      RedibujarActual();
+      if (Ganchos.DescripcionCampo) Ganchos.DescripcionCampo(c, true);
+    } else {
+      ConfirmarCeldaFicha();
+    }
+    ColumnaActual = c + CamposRenglon > ultima ? c + CamposRenglon - (ultima - primera + 1) : c + CamposRenglon;
+    UbicarCajaEdicion();
+    Caja.SeleccionarTodo = true;
+    return;
+  }
   if (shift == 0) {
     switch (codigo) {
       case Tecla::Tab:
@@ -443,7 +479,7 @@ void ModeloEditor::TeclaEditorFicha(int& codigo, int shift) {
       Almacenar();
       RedibujarActual();
       if (!Grabar()) return;
-      return IrA(inicio ? 1 : NumRegistros, inicio ? PrimeraEditable() : UltimaEditable());
+      return IrA(inicio ? 1 : NumRegistros, inicio ? PrimeraEditable() : FinEnPrimerCampo ? 1 : UltimaEditable());
     }
     if (codigo == Tecla::Insertar) {
       codigo = 0;
@@ -462,6 +498,16 @@ void ModeloEditor::TeclaEditorFicha(int& codigo, int shift) {
       codigo = 0;
       if (!PermiteEliminar) MsgBox(TextoSinDerechoMaestro(DerechoEliminar), Msg::Informacion);
       else if (Ejecutar(ComandoEditor::EliminarRegistros, shift)) RefrescarEditor(-1);
+      return UbicarCajaEdicion();
+    case Tecla::Tab:
+      // Only the document, contract and payment cards mark from a card (the same cards
+      // whose Ctrl+End lands on a record's first field); the masters' cards have no such key.
+      if (!FinEnPrimerCampo) return;
+      // The marks are the file's: the card keeps what it shows (typed and not yet saved
+      // too) and its record's mark as the file has it now.
+      codigo = 0;
+      GuardarCelda(ACp1252(Caja.Texto), RegistroActual, ColumnaActual);
+      if (Ejecutar(ComandoEditor::DialogoMarcar, shift)) RefrescarEditor(0);
       return UbicarCajaEdicion();
     case 'D':
       codigo = 0;

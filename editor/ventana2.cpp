@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QPainter>
 
@@ -68,9 +69,12 @@ void Ventana2::DisponerVentana() {
   const int altoFila = QFontMetrics(fuente).height() + 4;
   altoGrid_ = altoFila * kFilasVisiblesDetalle + 4;
   vista_->setGeometry(0, arriba + picDetalle_->height(), ancho, altoGrid_);
+  // The quantity as wide as the largest its field holds, in the grid's letter (a pixel
+  // from the cell's edge); the description takes what is left.
+  const int cantidad = std::max(80, AnchoCifras(QFontMetricsF(fuente), kLargoCantidadDetalle) + 2);
   grid1_.ColWidth(0, 80 * kTwipsPorPixel);
-  grid1_.ColWidth(1, std::max(1, ancho - 165) * kTwipsPorPixel);
-  grid1_.ColWidth(2, 80 * kTwipsPorPixel);
+  grid1_.ColWidth(1, std::max(1, ancho - 85 - cantidad) * kTwipsPorPixel);
+  grid1_.ColWidth(2, cantidad * kTwipsPorPixel);
   grid1_.RowHeight(-1, altoFila * kTwipsPorPixel);
   vista_->Sincronizar();
   AplicarAltoDetalle();
@@ -180,7 +184,9 @@ ParametrosVentana ParametrosPlantillasVentana(int tipoPlantilla, int izquierdaLl
 }
 
 ResultadoVentana MostrarVentana2(const ParametrosVentana& p, QWidget* padre) {
-  Ventana2 v(p, PadreDialogo(padre));
+  QWidget* dueno = PadreDialogo(padre);
+  FocoDevuelto foco(dueno);  // the keyboard back to the window that opened the list
+  Ventana2 v(p, dueno);
   v.exec();
   return v.Resultado();
 }

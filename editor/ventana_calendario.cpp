@@ -101,32 +101,38 @@ void frmFecha::closeEvent(QCloseEvent* e) {
 }
 
 void frmFecha::keyPressEvent(QKeyEvent* e) {
-  const bool ctrl = e->modifiers() & Qt::ControlModifier;
-  const bool alt = e->modifiers() & Qt::AltModifier;
+  // Each key with the shift state its row names; any other state does nothing.
+  const Qt::KeyboardModifiers m = e->modifiers() & ~Qt::KeypadModifier;
+  const bool sin = m == Qt::NoModifier, ctrl = m == Qt::ControlModifier;
   switch (e->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
+      if (!sin) return;
       aceptado_ = true;
       accept();
       return;
     case Qt::Key_Escape:
-      reject();
+      if (sin) reject();
       return;
     case Qt::Key_F4:
-      if (alt) reject();
+      if (m == Qt::AltModifier) reject();
       return;
-    case Qt::Key_Left: Paso(PasoCalendario::DiaAnterior); return;
-    case Qt::Key_Right: Paso(PasoCalendario::DiaSiguiente); return;
-    case Qt::Key_Up: Paso(ctrl ? PasoCalendario::AnioAnterior : PasoCalendario::SemanaAnterior); return;
-    case Qt::Key_Down: Paso(ctrl ? PasoCalendario::AnioSiguiente : PasoCalendario::SemanaSiguiente); return;
-    case Qt::Key_PageUp: Paso(PasoCalendario::MesAnterior); return;
-    case Qt::Key_PageDown: Paso(PasoCalendario::MesSiguiente); return;
-    case Qt::Key_Home: Paso(PasoCalendario::Hoy); return;
+    case Qt::Key_Left: if (sin) Paso(PasoCalendario::DiaAnterior); return;
+    case Qt::Key_Right: if (sin) Paso(PasoCalendario::DiaSiguiente); return;
+    case Qt::Key_Up:
+      if (sin || ctrl) Paso(ctrl ? PasoCalendario::AnioAnterior : PasoCalendario::SemanaAnterior);
+      return;
+    case Qt::Key_Down:
+      if (sin || ctrl) Paso(ctrl ? PasoCalendario::AnioSiguiente : PasoCalendario::SemanaSiguiente);
+      return;
+    case Qt::Key_PageUp: if (sin) Paso(PasoCalendario::MesAnterior); return;
+    case Qt::Key_PageDown: if (sin) Paso(PasoCalendario::MesSiguiente); return;
+    case Qt::Key_Home: if (sin) Paso(PasoCalendario::Hoy); return;
     case Qt::Key_P:
       if (ctrl) ImprimirCalendario(dia_.Anio, dia_.Mes, this);
       return;
     case Qt::Key_F1:
-      if (ServiciosFechas().MostrarAyuda) ServiciosFechas().MostrarAyuda(TemaAyudaCalendario, objectName());
+      if (sin && ServiciosFechas().MostrarAyuda) ServiciosFechas().MostrarAyuda(TemaAyudaCalendario, objectName());
       return;
     default:
       e->ignore();
@@ -184,7 +190,9 @@ QString MostrarCalendario(PeticionFechaReg& PeticionFecha, QWidget* padre) {
     PeticionFecha.Fecha = aceptado ? respuesta : QString();
     return PeticionFecha.Fecha;
   }
-  frmFecha v(PeticionFecha, PadreDialogo(padre));
+  QWidget* dueno = PadreDialogo(padre);
+  FocoDevuelto foco(dueno);  // the keyboard back to the window that asked for the date
+  frmFecha v(PeticionFecha, dueno);
   v.exec();
   PeticionFecha.Fecha = v.FechaElegida();
   return PeticionFecha.Fecha;

@@ -64,6 +64,18 @@ class AreaPaginaEditor final : public QScrollArea {
 }  // namespace
 
 namespace {
+// The help over a data window, where the screen leaves no room beside it: a card's right
+// half (its fields at the left in sight), or the lower left of a document, a contract or a
+// payment (its data above and its totals in sight).
+QRect ParteAyudaEditor(const VentanaEditor& v) {
+  const QSize tam = v.size();
+  if (v.Logica().Descripcion().LugarAyuda == DescripcionVentanaEditor::ParteAyuda::AbajoIzquierda)
+    return QRect(0, tam.height() * 2 / 5, tam.width() * 11 / 20, tam.height() - tam.height() * 2 / 5);
+  return QRect(tam.width() / 2, 0, tam.width() - tam.width() / 2, tam.height());
+}
+[[maybe_unused]] const bool kReglaAyuda = RegistrarReglaAyuda<VentanaEditor>(
+    "ventana de datos", "los campos de la ficha; los datos y los totales de un documento", &ParteAyudaEditor);
+
 // The picture of a disabled button: grey and faded.
 QPixmap Atenuada(const QPixmap& p) {
   if (p.isNull()) return p;
@@ -213,9 +225,6 @@ void VentanaEditor::AjustarAPantalla() {
   if (tam.width() < pagina.width()) tam.setHeight(std::min(util.height(), pagina.height() + barra));
   area_->setGeometry(QRect(QPoint(0, 0), tam));
   if (size() != tam || minimumSize() != tam || maximumSize() != tam) setFixedSize(tam);
-  const bool abajo = logica_->Descripcion().LugarAyuda == DescripcionVentanaEditor::ParteAyuda::AbajoIzquierda;
-  setProperty(kAreaParaAyuda, abajo ? QRect(0, tam.height() * 2 / 5, tam.width() * 11 / 20, tam.height() - tam.height() * 2 / 5)
-                                    : QRect(tam.width() / 2, 0, tam.width() - tam.width() / 2, tam.height()));
   if (tam != pagina) {
     MostrarCaja();
     if (isVisible()) MantenerEnPantalla(this);

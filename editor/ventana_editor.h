@@ -72,6 +72,7 @@ class VentanaEditor : public QDialog {
   // The load: false when the window could not open (its lock was refused).
   bool Cargar();
   LogicaVentanaEditor& Logica() { return *logica_; }
+  const LogicaVentanaEditor& Logica() const { return *logica_; }
   PanelEditor* Vista() { return vista_; }
   QAction* AccionHerramienta(int i) const { return barra_->Accion(i); }
   ImagenHerramienta* Imagen(int i) const { return barra_->Imagen(i); }

@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
+#include <cmath>
 
 #include "editor/dialogo_marca.h"
 #include "kernel/archivos.h"
@@ -23,6 +24,7 @@
 #include "kernel/estado_proceso.h"
 #include "platform/carpetas.h"
 #include "platform/cp1252.h"
+#include "platform/dibujo_texto.h"
 #include "platform/dialogo_archivo.h"
 #include "platform/documentos_escritorio.h"
 #include "platform/entorno_ventanas.h"
@@ -108,6 +110,12 @@ QString RecortarTextoVentana(const QFontMetrics& fm, const QString& texto, int a
 }
 
 }  // namespace
+
+int AnchoCifras(const QFontMetricsF& fm, int caracteres) {
+  double ancho = 0;
+  for (char16_t d = u'0'; d <= u'9'; ++d) ancho = std::max(ancho, fm.horizontalAdvance(QString(caracteres, QChar(d))));
+  return int(std::ceil(ancho));
+}
 
 ServiciosVentanaLista& ServiciosVentanas() { return TablaServicios<ServiciosVentanaLista>(&ReiniciarServiciosVentanas); }
 void ReiniciarServiciosVentanas() { ServiciosVentanas() = ServiciosPredeterminados(); }
@@ -238,6 +246,12 @@ void LienzoVentana::DibujarRenglonesVentana(QPainter& g) const {
     const QFontMetrics fm(g.font());
     for (int c = 1; c <= p.NumColumnasVentana; ++c) {
       const int ancho = mc.AnchoColumna(c), x = mc.XColumna(c);
+      if (mc.ColumnaCifraVentana(c)) {
+        // A figure is never cut: a column narrower than it shows it in a smaller letter.
+        DibujarTextoEntero(g, QRect(x, mc.YRenglon(r), ancho - 1, mc.AltoRenglonVentana()),
+                           DeCp1252(fila.textos[size_t(c - 1)]), mc.AlineacionColumna(c));
+        continue;
+      }
       const QString texto = RecortarTextoVentana(fm, DeCp1252(fila.textos[size_t(c - 1)]), ancho);
       const int wt = fm.horizontalAdvance(texto);
       int xt = x;
@@ -375,9 +389,15 @@ Ventana::Ventana(ParametrosVentana p, QWidget* padre) : QDialog(padre), modelo_(
   // were left.
   const QFontMetrics titulos(lienzo_->FuenteTitulos());
   modelo_.DarLugarATitulos([&titulos](const QString& t) { return titulos.horizontalAdvance(t); });
+  // Figures in the rows' letter, bold where the list marks records.
+  const QFontMetricsF cifras(lienzo_->FuenteRenglones(modelo_.P().MarcarEnVentana != 0));
+  const std::vector<int> sinCifras = modelo_.P().AnchosVentana;
+  modelo_.DarLugarACifras([&cifras](int caracteres) { return AnchoCifras(cifras, caracteres); });
   const std::vector<int> disenados = modelo_.P().AnchosVentana;
-  LeerInfoVentana(&modelo_.P());
+  const bool leidos = LeerInfoVentana(&modelo_.P());
+  anchosAGuardar_ = leidos ? modelo_.P().AnchosVentana : sinCifras;
   modelo_.AnchosParaLaFuente(disenados);
+  anchosAbiertos_ = modelo_.P().AnchosVentana;
   DisponerVentana();
 
   // The check box of the strip.
@@ -562,6 +582,12 @@ void Ventana::done(int r) {
   modelo_.CerrarArchivoVentana();
   ParametrosVentana guardados = p;
   guardados.AnchosVentana = modelo_.AnchosAlTamanoDisenado();
+  // A larger letter's figures widen their columns only while the list shows it: a column
+  // the user did not move keeps the width it opened with, so that a smaller letter opens as
+  // it did.
+  if (modelo_.EscalaAnchos() > 1)
+    for (size_t k = 0; k < guardados.AnchosVentana.size() && k < anchosAbiertos_.size() && k < anchosAGuardar_.size(); ++k)
+      if (p.AnchosVentana[k] == anchosAbiertos_[k]) guardados.AnchosVentana[k] = anchosAGuardar_[k];
   GrabarInfoVentana(guardados);
   p.ConCasillaVentana = 0;
   QDialog::done(r);
@@ -586,11 +612,17 @@ bool Ventana::TeclaVentana(int tecla, Qt::KeyboardModifiers mods, const QString&
   const bool shift = mods & Qt::ShiftModifier, ctrl = mods & Qt::ControlModifier;
   const ParametrosVentana& p = modelo_.P();
   const bool marcar = p.MarcarEnVentana != 0;
+  // Each key acts only with the shift state of its row: Alt+Down is no Down, Shift+Esc no Esc.
+  const Qt::KeyboardModifiers m = mods & ~Qt::KeypadModifier;
+  const bool imprimible = !texto.isEmpty() && texto.at(0).unicode() >= 32 && texto.at(0).unicode() != 127;
+  if ((m & (Qt::AltModifier | Qt::MetaModifier)) && !imprimible) return false;
   if (tecla == Qt::Key_F1) {
-    if (ServiciosVentanas().MostrarAyuda) ServiciosVentanas().MostrarAyuda(p.AyudaVentana > 0 ? p.AyudaVentana : TemaAyudaVentana);
+    if (m == Qt::NoModifier && ServiciosVentanas().MostrarAyuda)
+      ServiciosVentanas().MostrarAyuda(p.AyudaVentana > 0 ? p.AyudaVentana : TemaAyudaVentana);
     return true;
   }
   if (tecla == Qt::Key_Escape) {
+    if (m != Qt::NoModifier) return true;
     if (text1_->isVisible()) {
       text1_->hide();
       lienzo_->setFocus();
@@ -599,8 +631,8 @@ bool Ventana::TeclaVentana(int tecla, Qt::KeyboardModifiers mods, const QString&
     }
     return true;
   }
-  if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && !ctrl) {
-    ElegirActual(false);
+  if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+    if (m == Qt::NoModifier) ElegirActual(false);
     return true;
   }
   if (ctrl && shift) {
@@ -666,7 +698,7 @@ bool Ventana::TeclaVentana(int tecla, Qt::KeyboardModifiers mods, const QString&
     }
   }
   // A printable key: type-ahead, or the find dialog preset with it.
-  if (!ctrl && !texto.isEmpty() && texto.at(0).unicode() >= 32 && texto.at(0).unicode() != 127) {
+  if (!ctrl && imprimible) {
     if (p.BusquedaDinamicaActiva != 0 && text1_->isVisible()) {
       // The box is showing: the key is typed into it.
       text1_->setFocus();
@@ -863,12 +895,17 @@ void Ventana::ExplorarArchivo() {
 }
 
 void Ventana::MostrarInfo() {
-  const QString texto = modelo_.TextoInfoVentana();
+  const QString texto = modelo_.TextoInfoVentana(CalculaColumnas());
   if (!texto.isEmpty()) MsgBox(texto, Msg::Aceptar);
 }
 
 ResultadoVentana MostrarVentana(const ParametrosVentana& p, QWidget* padre) {
-  Ventana v(p, PadreDialogo(padre));
+  QWidget* dueno = PadreDialogo(padre);
+  // Closed, the list gives the keyboard back to the window that opened it, in the field it
+  // left: the window manager would hand it to whichever window it focused last (the help
+  // window, once a box inside the list has made it come and go).
+  FocoDevuelto foco(dueno);
+  Ventana v(p, dueno);
   v.exec();
   return v.Resultado();
 }

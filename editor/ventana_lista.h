@@ -29,6 +29,8 @@ class QLineEdit;
 class QScrollArea;
 class QScrollBar;
 
+class QFontMetricsF;
+
 namespace velmara {
 
 // The dialogs and services the pick windows call. The program's own are used unless a
@@ -61,6 +63,9 @@ PeticionOrden ColumnasOrdenVentana(const ParametrosVentana& p);
 // The five buttons of the strip, in order.
 enum BotonVentana { BotonBuscar = 0, BotonMarcar, BotonOrdenar, BotonExplorar, BotonAyuda };
 QString TextoBotonVentana(int boton);  // " Buscar [F3] " ...
+// The width of the widest figure of n characters in the font: n of its widest digit (a
+// sign or a point is narrower).
+int AnchoCifras(const QFontMetricsF& fm, int caracteres);
 
 class LienzoVentana;
 class BarraVentana;
@@ -123,6 +128,9 @@ class Ventana : public QDialog {
   void showEvent(QShowEvent* e) override;
 
   ModeloVentana modelo_;
+  // The widths as the list opened (in pixels), and those to keep for a column the user left
+  // as it opened: without the room its figures took at this size of the letter.
+  std::vector<int> anchosAbiertos_, anchosAGuardar_;
   bool cargando_ = true;
   QWidget* picBarra_ = nullptr;
   LienzoVentana* lienzo_ = nullptr;
@@ -162,6 +170,9 @@ class LienzoVentana : public QWidget {
   bool Arrastrando() const { return columnaArrastre_ > 0; }
   QFont FuenteRenglones(bool negrita) const;
   QFont FuenteTitulos() const;
+  // Writes the page's rows on a painter over the frame (the canvas draws them on its
+  // picture; a test may record what they write).
+  void DibujarRenglonesVentana(QPainter& p) const;
 
  protected:
   void paintEvent(QPaintEvent* e) override;
@@ -172,7 +183,6 @@ class LienzoVentana : public QWidget {
   void wheelEvent(QWheelEvent* e) override;
 
  private:
-  void DibujarRenglonesVentana(QPainter& p) const;
   void DibujarCursorVentana(QPainter& p) const;
 
   Ventana* ventana_;

@@ -149,12 +149,13 @@ void VentanaHistorial::DisponerControles() {
 }
 
 bool VentanaHistorial::TeclaPropia(QKeyEvent* e) {
-  const bool ctrl = e->modifiers() & Qt::ControlModifier;
+  // Each key with exactly the shift state of its row (Ctrl+Shift+Tab is no Ctrl+Tab).
+  const bool ctrl = (e->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
   if (ctrl && e->key() == Qt::Key_I) {
     PulsarBoton(BotonPeriodo());
     return true;
   }
-  if (ctrl && (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab)) {
+  if (ctrl && e->key() == Qt::Key_Tab) {
     PulsarBoton(BotonPeriodo() + 1);
     return true;
   }

@@ -482,6 +482,37 @@ bool EnviarAPapelera(const QString& ruta) {
   return ok;
 }
 
+bool PapeleraDeTarea::Enviar(const QString& ruta) {
+  if (!QFileInfo(ruta).isFile()) return true;
+  QString enPapelera;
+  if (PapeleraDisponible() && QFile::moveToTrash(ruta, &enPapelera)) {
+    enviados_.emplace_back(ruta, enPapelera);
+    return true;
+  }
+  Avisar({QStringLiteral("Ocurrió un error al tratar de enviar el archivo ") + ruta +
+              QStringLiteral(" a la Papelera de Reciclaje"),
+          Msg::Exclamacion});
+  return false;
+}
+
+bool PapeleraDeTarea::Devolver() {
+  bool ok = true;
+  for (auto it = enviados_.rbegin(); it != enviados_.rend(); ++it) {
+    const auto& [ruta, enPapelera] = *it;
+    // Never over a file that took its place meanwhile.
+    if (QFileInfo::exists(ruta) ||
+        ::rename(QFile::encodeName(enPapelera).constData(), QFile::encodeName(ruta).constData()) != 0) {
+      ok = false;
+      continue;
+    }
+    // The trash's list of what it holds: "info/<name>.trashinfo" beside "files/<name>".
+    const QFileInfo fi(enPapelera);
+    QFile::remove(fi.dir().absoluteFilePath(QStringLiteral("../info/") + fi.fileName() + QStringLiteral(".trashinfo")));
+  }
+  enviados_.clear();
+  return ok;
+}
+
 bool AnexarArchivo(const QString& destino, const QString& origen) {
   std::string b;
   if (!ExisteArchivo(origen) || !LeerArchivoCompleto(origen, &b)) return false;

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include <utility>
 
 #include "platform/archivos_trabajo.h"  // BloquearArchivoTrabajo, BorrarArchivosTrabajoAbandonados
 #include "platform/nombres_archivo.h"  // ResolverNombre
@@ -185,6 +186,25 @@ bool GrabarLineasTexto(const QString& ruta, const std::vector<std::string>& line
 // the file stays where it is: nothing is ever deleted for good here. True when no
 // matching file is left.
 bool EnviarAPapelera(const QString& ruta);
+
+// Files a task sends to the trash before it writes their new contents, sent as
+// EnviarAPapelera sends them (a refusal told the same way), and put back under their own
+// names when the task fails afterwards: the old files stay in the trash only once the task
+// stands.
+class PapeleraDeTarea {
+ public:
+  PapeleraDeTarea() = default;
+  PapeleraDeTarea(const PapeleraDeTarea&) = delete;
+  PapeleraDeTarea& operator=(const PapeleraDeTarea&) = delete;
+  // One file (no pattern); true when it went, or was not there.
+  bool Enviar(const QString& ruta);
+  // Every file sent, back where it was, and its entry gone from the trash's list. False
+  // when one could not be (it is still in the trash).
+  bool Devolver();
+
+ private:
+  std::vector<std::pair<QString, QString>> enviados_;  // the file, and where it is in the trash
+};
 
 // Appends the source's bytes to the target (created when missing). False, with the
 // target unchanged, when the source is missing or a read or write fails.

@@ -72,11 +72,16 @@ QString CodigoTipoBitacora(int tipo) {
   return QString::fromLatin1(codigos[tipo]);
 }
 
-bool RegistrarAccesoProceso(const QString& nombreCorto, bool salida) {
+bool RegistrarAccesoProceso(const QString& nombreCorto, bool salida, const QString& equipoPrevio,
+                            const QString& usuarioPrevio) {
   const QString ruta = RutaBitacoraAlmacen();
   if (ruta.isEmpty()) return true;  // untitled stores keep no log
-  const QString linea = (salida ? QStringLiteral("[SALIDA ") : QStringLiteral("[ACCESO ")) + nombreCorto +
-                        QStringLiteral("] ") + SelloBitacora();
+  const QString sello = SelloBitacora();
+  QString linea = (salida ? QStringLiteral("[SALIDA ") : QStringLiteral("[ACCESO ")) + nombreCorto +
+                  QStringLiteral("] ") + sello;
+  if (!equipoPrevio.isEmpty() || !usuarioPrevio.isEmpty())
+    linea = QStringLiteral("[RETOMA ") + nombreCorto + QStringLiteral("] ") + sello + u'\t' + equipoPrevio + u'\t' +
+            usuarioPrevio + QStringLiteral("\r\n") + linea;
   int e = 0;
   if (AgregarLinea(ruta, ACp1252(linea), &e)) return true;
   // The store's log is its users' record of who worked in it: a line lost is told.

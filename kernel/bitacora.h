@@ -5,6 +5,8 @@
 // Store log lines:
 //   "[ACCESO INS] 2026/01/31-14:05:09"          a lock taken
 //   "[SALIDA INS] 2026/01/31-14:20:00"          a lock released
+//   "[RETOMA INS] 2026/01/31-14:05:09<TAB>computer<TAB>user"   a crashed run's lock taken
+//                                               over: whose it was (before its ACCESO line)
 //   "[GRABAR]<TAB>stamp<TAB>number<TAB>SOL<TAB>computer<TAB>user"   (or "[ELIMINAR]")
 // Activity log lines: action<TAB>store base path<TAB>yyyy/mm/dd<TAB>HH:MM:SS<TAB>computer<TAB>user
 #pragma once
@@ -24,8 +26,12 @@ QString RutaBitacoraAlmacen();
 QString RutaLogUso();
 
 // "[ACCESO x] stamp" (salida false) or "[SALIDA x] stamp" for the process's short name.
-// An untitled store writes nothing. False when the line could not be written.
-bool RegistrarAccesoProceso(const QString& nombreCorto, bool salida);
+// A lock taken over from a run of the program that had ended without releasing it (a
+// crash) names whose it was, equipoPrevio and usuarioPrevio: "[RETOMA x] stamp<TAB>computer
+// <TAB>user" goes before the access line, in the same write. An untitled store writes
+// nothing. False when the line could not be written.
+bool RegistrarAccesoProceso(const QString& nombreCorto, bool salida, const QString& equipoPrevio = {},
+                            const QString& usuarioPrevio = {});
 
 // accion 0 "[GRABAR]", 1 "[ELIMINAR]"; tipo 1..9: SOL ODC ING EDA SDA TRA PGR PMO KON.
 // numero is the document number as stored (Windows-1252).

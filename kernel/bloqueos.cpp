@@ -1,6 +1,7 @@
 #include "kernel/bloqueos.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -163,26 +164,25 @@ Lectura LeerTitular(const QString& ruta, Titular* t) {
   return Lectura::Ocupado;
 }
 
-// Compared as written to the file, so that a name outside Windows-1252 still knows its
-// own lock.
-bool MismoEquipoYUsuario(const Titular& t) {
-  return ACp1252(t.equipo) == ACp1252(ObtenerNombreEquipo()) && ACp1252(t.usuario) == ACp1252(ObtenerNombreUsuario());
-}
-
 enum class Dueno {
   Propio,      // this run of the program holds it
-  Abandonado,  // this computer and user, but the run that took it is gone (a crash)
-  Ajeno,       // another computer or user, or another running copy of ours
+  Abandonado,  // this computer, but the run that took it is gone (a crash), whoever ran it
+  Ajeno,       // another computer, or a running copy of the program of any user here
 };
 
+// Names are compared as written to the file, so that a name outside Windows-1252 still
+// knows its own lock.
 Dueno DuenoDe(const Titular& t) {
-  if (!MismoEquipoYUsuario(t)) return Dueno::Ajeno;
-  // A lock of three lines names no process: its writer cannot be told, and this user
-  // always got in again over it.
+  if (ACp1252(t.equipo) != ACp1252(ObtenerNombreEquipo())) return Dueno::Ajeno;
+  const bool mismoUsuario = ACp1252(t.usuario) == ACp1252(ObtenerNombreUsuario());
+  // A lock of three lines names no process: its writer cannot be told. Its own user always
+  // got in again over it; another user is still kept out.
   const Identidad& c = t.copia;
-  if (c.pid <= 0) return Dueno::Abandonado;
+  if (c.pid <= 0) return mismoUsuario ? Dueno::Abandonado : Dueno::Ajeno;
   const Identidad yo = IdentidadPropia();
-  if (c == yo) return Dueno::Propio;
+  if (mismoUsuario && c == yo) return Dueno::Propio;
+  // A run of this computer is seen whoever started it: one that has ended left its lock
+  // behind, and nobody is working behind it any more.
   unsigned long long inicio = 0;
   const bool vivo = c.arranque == yo.arranque && InicioDeProceso(c.pid, &inicio) && inicio == c.inicio;
   return vivo ? Dueno::Ajeno : Dueno::Abandonado;
@@ -543,35 +543,47 @@ namespace {
 
 enum class Retoma { Tomado, Cambio };
 
-// Takes over a lock a crashed run of ours left. Two copies may find it at once: each
-// locks the lock file itself while it looks again and writes its own (a new file put in
-// its place), so the second one finds the name on another file, looks again and sees
-// the first copy running. Cambio: the lock is not the abandoned one any more.
-Retoma RetomarAbandonado(const QString& ruta, const std::vector<std::string>& lineas) {
+// Puts a complete lock file in place of the one there, whoever owns that one: a new file
+// renamed over its name (the folder, not the old file, must be writable). False when it
+// could not be written; the old file then stays.
+bool PonerBloqueo(const QString& ruta, const std::string& bytes) {
+  QByteArray temporal;
+  const int fd = CrearTemporalDe(ruta, &temporal, true);
+  if (fd < 0) return false;
+  const bool escrito = EscribirTodo(fd, bytes) && ::fsync(fd) == 0;
+  ::close(fd);
+  if (escrito && RenombrarSobre(temporal, QFile::encodeName(ruta)) == 0) return true;
+  ::unlink(temporal.constData());
+  return false;
+}
+
+// Takes over a lock whose holder has ended without releasing it (a crash, of this user or
+// of another user of this computer). Two copies may find it at once: each holds an
+// exclusive lock on that file (flock, which a file opened only for reading takes too,
+// whoever owns it) while it looks again and puts its own in its place, so the second one
+// finds the name on another file, looks again and sees the first copy running. Cambio:
+// the lock is not the abandoned one any more. *previo: who held it.
+Retoma RetomarAbandonado(const QString& ruta, const std::string& bytes, Titular* previo) {
   const QByteArray nombre = QFile::encodeName(ruta);
-  const int fd = ::open(nombre.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+  const int fd = ::open(nombre.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0 && errno == ENOENT) return Retoma::Cambio;
   bool guardado = false;
   if (fd >= 0) {
-    struct flock f{};
-    f.l_type = F_WRLCK;
-    f.l_whence = SEEK_SET;
     int r;
-    do r = ::fcntl(fd, F_OFD_SETLKW, &f);
+    do r = ::flock(fd, LOCK_EX);
     while (r != 0 && errno == EINTR);
     guardado = r == 0;
   }
-  // A lock file we cannot lock (a folder that takes no locks) is written unguarded.
-  if (guardado) {
-    struct stat st;
-    Titular t;
-    if (::fstat(fd, &st) != 0 || !SigueEnSuNombre(nombre, st) || LeerTitular(ruta, &t) != Lectura::Ocupado ||
-        DuenoDe(t) != Dueno::Abandonado) {
-      ::close(fd);
-      return Retoma::Cambio;
-    }
+  // A lock file that cannot be locked (a folder that takes no locks) is replaced unguarded.
+  struct stat st;
+  Titular t;
+  if ((guardado && (::fstat(fd, &st) != 0 || !SigueEnSuNombre(nombre, st))) || LeerTitular(ruta, &t) != Lectura::Ocupado ||
+      DuenoDe(t) != Dueno::Abandonado) {
+    if (fd >= 0) ::close(fd);
+    return Retoma::Cambio;
   }
-  (void)GrabarLineasTexto(ruta, lineas);
+  *previo = t;
+  (void)PonerBloqueo(ruta, bytes);
   if (fd >= 0) ::close(fd);  // its lock goes with it
   return Retoma::Tomado;
 }
@@ -626,6 +638,8 @@ ResultadoTomaProceso TomarProcesoSinAviso(int proceso) {
   const std::vector<std::string> lineas = Contenido(proceso);
   bool tomado = false;
   bool nuevo = false;  // not held by this run before: given back when refused below
+  bool retomado = false;  // left by a run that has ended: previo held it
+  Titular previo;
   int error = 0;
   // A lock released or taken over between our two looks is simply looked at again.
   for (int intento = 0; intento < 5 && !tomado; ++intento) {
@@ -651,10 +665,10 @@ ResultadoTomaProceso TomarProcesoSinAviso(int proceso) {
         tomado = true;
         break;
       case Dueno::Abandonado:
-        // Left by a crash of ours. On a full disk the old file stays, and the user still
-        // gets in: it names no running copy.
-        if (RetomarAbandonado(ruta, lineas) == Retoma::Cambio) continue;
-        tomado = nuevo = true;
+        // Left by a crash here, of any user. On a full disk the old file stays, and the
+        // user still gets in: it names no running copy.
+        if (RetomarAbandonado(ruta, Bytes(lineas), &previo) == Retoma::Cambio) continue;
+        tomado = nuevo = retomado = true;
         break;
     }
   }
@@ -678,7 +692,7 @@ ResultadoTomaProceso TomarProcesoSinAviso(int proceso) {
     }
   }
   if (proceso == ProcesoTotal) Estado().totalRetenido = true;
-  RegistrarAccesoProceso(corto, false);
+  RegistrarAccesoProceso(corto, false, retomado ? previo.equipo : QString(), retomado ? previo.usuario : QString());
   return r;
 }
 

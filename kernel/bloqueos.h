@@ -9,11 +9,12 @@
 //
 // Taking a lock is one atomic step: the file appears complete or not at all, and only
 // one contender can create it. A lock held by this copy (another of its windows) is
-// taken again, and so is one of this computer and user whose copy is no longer running
-// (a crash, or an older lock that names no copy). Any other one refuses: another
-// computer's, another user's, and another running copy's of this same user (started
-// with "M"). A release removes the file only when this copy holds it. Each take and
-// release is written to the store log. An untitled store takes no locks.
+// taken again, and so is one of this computer whose copy is no longer running, whoever
+// ran it (a crash: nobody works behind it; the store log notes whose it was), and an
+// older lock of this user that names no copy. Any other one refuses: another computer's,
+// a running copy's of another user or of this same user (started with "M"), and another
+// user's older lock. A release removes the file only when this copy holds it. Each take
+// and release is written to the store log. An untitled store takes no locks.
 #pragma once
 #include <QString>
 #include <cstdint>

@@ -1,6 +1,7 @@
 #include "kernel/cabecera.h"
 
 #include <QFileInfo>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -234,22 +235,16 @@ void Aplicar(Mezcla& m) {
 }
 }  // namespace
 
-bool GrabarCabeceraAlmacen(ParteCabecera parte) {
+bool GrabarCabeceraAlmacen(TransaccionAlmacen& tx, ParteCabecera parte, std::function<void()>* confirmada) {
+  *confirmada = nullptr;
   const QString ruta = RutasAlmacen().RutaPrincipal;
   if (ruta.trimmed().isEmpty()) return false;
-  // A store that is no longer here gets no header of its own: it would stand alone where
-  // the store was.
-  if (!AlmacenEnSuLugar()) return false;
   // The lines go into the header file itself, through the store's journal, not into a new
   // file renamed over it: another copy of the program with this store open knows the store
   // by its header file, and a new one would tell it that the store had gone.
   const QString archivo = ResolverNombre(ruta);
-  TransaccionAlmacen tx(QuitarExtension(ruta));
   std::string antes;
-  if (!LeerEnTransaccion(tx, archivo, &antes)) {
-    tx.Descartar();
-    return false;
-  }
+  if (!LeerEnTransaccion(tx, archivo, &antes)) return false;
   const std::vector<std::string> lineas = LineasDeTexto(antes);
   std::optional<Mezcla> mezcla;
   std::string texto;
@@ -258,27 +253,38 @@ bool GrabarCabeceraAlmacen(ParteCabecera parte) {
     texto = mezcla->texto;
   } else if (parte != ParteCabecera::Todo && Almacen().AlmacenActual.isEmpty()) {
     // The untitled store's header is first made by its save, with its general data.
-    tx.Descartar();
     return true;
   } else {
     texto = TextoCabeceraAlmacen();
   }
-  if (texto == antes) {
-    tx.Descartar();
-  } else {
+  if (texto != antes) {
     const int64_t nuevo = int64_t(texto.size());
-    if (!tx.Escribir(archivo, 0, texto) || (int64_t(antes.size()) > nuevo && !tx.Truncar(archivo, nuevo)) ||
-        !tx.Confirmar()) {
-      tx.Descartar();
-      return false;
-    }
+    if (!tx.Escribir(archivo, 0, texto) || (int64_t(antes.size()) > nuevo && !tx.Truncar(archivo, nuevo))) return false;
   }
   if (mezcla) {
-    Aplicar(*mezcla);
+    *confirmada = [m = std::make_shared<Mezcla>(std::move(*mezcla))] { Aplicar(*m); };
   } else {
-    DatosCabecera& c = CabeceraAlmacen();
-    c.LineasLeidas = LineasDeValores(c, Almacen().AlmacenModificado);
+    *confirmada = [] {
+      DatosCabecera& c = CabeceraAlmacen();
+      c.LineasLeidas = LineasDeValores(c, Almacen().AlmacenModificado);
+    };
   }
+  return true;
+}
+
+bool GrabarCabeceraAlmacen(ParteCabecera parte) {
+  const QString ruta = RutasAlmacen().RutaPrincipal;
+  if (ruta.trimmed().isEmpty()) return false;
+  // A store that is no longer here gets no header of its own: it would stand alone where
+  // the store was.
+  if (!AlmacenEnSuLugar()) return false;
+  TransaccionAlmacen tx(QuitarExtension(ruta));
+  std::function<void()> confirmada;
+  if (!GrabarCabeceraAlmacen(tx, parte, &confirmada) || !tx.Confirmar()) {
+    tx.Descartar();
+    return false;
+  }
+  if (confirmada) confirmada();
   return true;
 }
 

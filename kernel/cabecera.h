@@ -7,6 +7,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,12 @@ enum class ParteCabecera {
 // leaves the old header whole, when it cannot be written, and writes nothing for a store
 // that is no longer at its path (the user is told and the store closed: AlmacenEnSuLugar).
 bool GrabarCabeceraAlmacen(ParteCabecera parte = ParteCabecera::Informes);
+class TransaccionAlmacen;
+// The same write as one of the files of a larger save: the lines are buffered in `tx`, and
+// *confirmada (empty when nothing is to be taken into memory) is run once tx is confirmed.
+// The caller has checked that the store is where it was opened. False when the header
+// cannot be read (tx says why).
+bool GrabarCabeceraAlmacen(TransaccionAlmacen& tx, ParteCabecera parte, std::function<void()>* confirmada);
 // Before values of the header are shown or used: when the file differs from what this
 // copy last read or wrote, the values this copy has not changed since are read from it
 // again (under the store's posting lock, so that no write is seen half done). True when a
@@ -110,8 +117,6 @@ bool RefrescarCabeceraAlmacen();
 // The whole header from the values in memory, for a task that makes it anew together
 // with other files (the store conversion, a store imported).
 std::string TextoCabeceraAlmacen();
-
-class TransaccionAlmacen;
 
 // The rebuild mark (line 20) of the open store's stored header set to `modificado`
 // (-1 due, 0 done) through the save `tx` that makes it due, and nothing else of the file:

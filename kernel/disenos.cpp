@@ -19,6 +19,7 @@ const char* NombreTipoCampo(TipoCampo tipo) {
   switch (tipo) {
     case TipoCampo::Texto: return "Texto";
     case TipoCampo::Numero: return "Número";
+    case TipoCampo::Porcentaje: return "Porcentaje";
     case TipoCampo::Fecha: return "Fecha";
     case TipoCampo::Marca: return "Marca";
     case TipoCampo::Codigo: return "Código";

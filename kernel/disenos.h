@@ -22,9 +22,11 @@ struct CampoRegistro {
 };
 
 // What a field holds, for the readers that parse it and for the editors that show it:
-// free text, a number text (amounts, quantities, prices, percentages), a date
-// "YYYYMMDD", a flag ("X" or blank), or the code of a record (its own or another's).
-enum class TipoCampo : unsigned char { Texto, Numero, Fecha, Marca, Codigo };
+// free text, a number text (amounts, quantities, prices), a number that may also be
+// written as a share of the whole with a final "%" (a rate of discount, tax, advance,
+// amortisation or retention: 0% to 100%), a date "YYYYMMDD", a flag ("X" or blank), or
+// the code of a record (its own or another's).
+enum class TipoCampo : unsigned char { Texto, Numero, Porcentaje, Fecha, Marca, Codigo };
 
 // One entry of a layout table: the field's name as the program shows it (UTF-8), what
 // it holds, where it lies and, for a line field, its line (1..) and its place in the
@@ -421,12 +423,13 @@ inline constexpr CampoDiseno kDocumento[] = {
     {"Código Zelto", T::Codigo, 3800, 10}, {"Fecha Entrega", T::Fecha, 3810, 10},
     {"Código Facturación", T::Codigo, 3820, 10},
 };
-// The fourth field is a discount, or the cost centre in exits; the fifth the line's tax.
+// The fourth field is a discount, or the cost centre in exits (its first 9 bytes, a field
+// of its own: RegDocumento::CampoCentro); the fifth the line's tax.
 inline constexpr CampoDiseno kRenglonDocumento[5] = {{"Código insumo", T::Codigo, 0, 9},
                                                      {"Cantidad", T::Numero, 0, 10},
                                                      {"Valor Unitario", T::Numero, 0, 12},
-                                                     {"Descuento/Centro de Costos", T::Texto, 0, 12},
-                                                     {"Impuesto Particular", T::Numero, 0, 12}};
+                                                     {"Descuento/Centro de Costos", T::Porcentaje, 0, 12},
+                                                     {"Impuesto Particular", T::Porcentaje, 0, 12}};
 
 inline constexpr CampoDiseno kContrato[] = {
     {"Código", T::Codigo, 1, 9},           {"Contrato No.", T::Texto, 11, 20},
@@ -441,10 +444,10 @@ inline constexpr CampoDiseno kContrato[] = {
     {"Concepto Descuento 6", T::Texto, 277, 25}, {"Valor Descuento 6", T::Numero, 302, 13},
     {"Concepto Descuento 7", T::Texto, 315, 25}, {"Valor Descuento 7", T::Numero, 340, 13},
     {"Concepto Descuento 8", T::Texto, 353, 25}, {"Valor Descuento 8", T::Numero, 378, 13},
-    {"Valor Anticipo", T::Numero, 391, 12}, {"Total Neto", T::Numero, 403, 12},
+    {"Valor Anticipo", T::Porcentaje, 391, 12}, {"Total Neto", T::Numero, 403, 12},
     {"Observaciones", T::Texto, 415, 600},  {"Mano de Obra", T::Marca, 1016, 1},
     {"Aprobado", T::Marca, 1017, 1},        {"Cumplido", T::Marca, 1018, 1},
-    {"Anulado", T::Marca, 1019, 1},         {"Retegarantías", T::Numero, 1020, 12},
+    {"Anulado", T::Marca, 1019, 1},         {"Retegarantías", T::Porcentaje, 1020, 12},
     {"Fecha Inicio", T::Fecha, 1032, 8},    {"Fecha Fin", T::Fecha, 1040, 8},
     {"Cerrado", T::Marca, 1048, 1},         {"Amortización Automática", T::Marca, 1049, 1},
 };
@@ -467,7 +470,7 @@ inline constexpr CampoDiseno kPago[] = {
     {"Concepto Descuento 6", T::Texto, 262, 25}, {"Valor Descuento 6", T::Numero, 287, 13},
     {"Concepto Descuento 7", T::Texto, 300, 25}, {"Valor Descuento 7", T::Numero, 325, 13},
     {"Concepto Descuento 8", T::Texto, 338, 25}, {"Valor Descuento 8", T::Numero, 363, 13},
-    {"Valor Amortización", T::Numero, 376, 12}, {"Retegarantías", T::Numero, 388, 12},
+    {"Valor Amortización", T::Porcentaje, 376, 12}, {"Retegarantías", T::Porcentaje, 388, 12},
     {"Total Neto", T::Numero, 400, 12},     {"Observaciones", T::Texto, 412, 600},
     {"Aprobado", T::Marca, 1012, 1},        {"Anulado", T::Marca, 1013, 1},
 };
@@ -475,7 +478,7 @@ inline constexpr CampoDiseno kRenglonPago[5] = {{"Centro de Costos", T::Codigo, 
                                                 {"Descripción", T::Texto, 0, 90},
                                                 {"Cantidad", T::Numero, 0, 10},
                                                 {"Valor Unitario", T::Numero, 0, 12},
-                                                {"Impuesto Particular", T::Numero, 0, 12}};
+                                                {"Impuesto Particular", T::Porcentaje, 0, 12}};
 
 inline constexpr CampoDiseno kImputacion[] = {
     {"Insumo", T::Codigo, 1, 9},

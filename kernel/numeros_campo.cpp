@@ -24,7 +24,38 @@ bool ConExponente(std::string_view t) { return t.find_first_of("Ee") != std::str
 
 bool EsPorcentaje(std::string_view t) { return !t.empty() && t.back() == '%'; }
 
+// The number a text writes plainly (sign, digits, point, exponent; no fraction, no "%").
+bool NumeroPlano(std::string_view t, double* v) {
+  t = RecortarEspacios(t);
+  if (t.empty() || t.find_first_of("/%") != std::string_view::npos || !EsTextoNumerico(t)) return false;
+  *v = ConvertirEnNumero(t);
+  return std::isfinite(*v);
+}
+
+bool PorcentajeEnRango(double v) { return v >= 0 && v <= 100; }
+
 }  // namespace
+
+bool PorcentajeDeCeldaValido(std::string_view texto) {
+  const std::string_view t = RecortarEspacios(texto);
+  if (t.find('%') == std::string_view::npos) return true;
+  double v = 0;
+  return t.back() == '%' && NumeroPlano(t.substr(0, t.size() - 1), &v) && PorcentajeEnRango(v);
+}
+
+QString MensajePorcentajeNoValido(std::string_view texto, const QString& campo) {
+  return QStringLiteral("El porcentaje %1 no es válido en el campo [%2].\nDebe estar entre 0% y 100%.")
+      .arg(DeCp1252(RecortarEspacios(texto)), campo.trimmed());
+}
+
+bool LeerPorcentaje(std::string_view texto, double* valor) {
+  std::string_view t = RecortarEspacios(texto);
+  if (!t.empty() && t.back() == '%') t.remove_suffix(1);
+  double v = 0;
+  if (!NumeroPlano(t, &v) || !PorcentajeEnRango(v)) return false;
+  *valor = v;
+  return true;
+}
 
 double ValorTexto(std::string_view t) {
   return EsPorcentaje(t) ? ConvertirEnNumero(t.substr(0, t.size() - 1)) : ConvertirEnNumero(t);
@@ -131,7 +162,7 @@ void FijarNumeroCampo(std::string& reg, CampoRegistro campo, double v, bool dere
   if (!TextoNumeroCampo(v, campo.largo, &t, true)) {
     const LugarCampo l = UbicarCampo(reg, campo);
     const QString nombre = l.Campo.isEmpty() ? QStringLiteral("posición %1").arg(campo.inicio) : l.Campo;
-    throw ErrorTablaRegistros{MensajeCampoNoCabe(v, nombre, campo.largo, l.Registro)};
+    throw ErrorTablaRegistros{MensajeCampoNoCabe(v, nombre, campo.largo, l.Registro), true};
   }
   FijarCampo(reg, campo, derecha ? AlinearDerecha(t, campo.largo) : t);
 }

@@ -50,6 +50,20 @@ QString MensajeCampoNoCabe(double v, const QString& campo, int ancho, const QStr
 // The value of a cell text; a percentage by the number before its "%" (15% is 15 here).
 double ValorTexto(std::string_view t);
 
+// ---- Percentages ----
+// A share of the whole lies between 0% and 100%.
+//
+// A cell of a field that takes percentages holds a value, or a share written with a final
+// "%" ("16%"): true unless the text holds a "%" and is not a plain number from 0 to 100
+// followed by it (no fraction, nothing after the "%"). A value is judged as any number.
+bool PorcentajeDeCeldaValido(std::string_view texto);
+// The refusal of such a text by the field `campo`: the text, the field and the range.
+QString MensajePorcentajeNoValido(std::string_view texto, const QString& campo);
+// A percentage box of its own (the store's retention, the default tax): a plain number
+// from 0 to 100, with or without a final "%" ("5%" is 5). False for anything else, an
+// empty box included.
+bool LeerPorcentaje(std::string_view texto, double* valor);
+
 // The name of the field at `campo` of a record `reg` long as the layouts give it, with
 // its line ("Cantidad del renglón 3"), and the record's kind and code ("C1 de Centros de
 // Costos"): for messages about a record the caller holds only as bytes. The kind is the

@@ -317,6 +317,17 @@ void EscriturasEnCurso::Esperar() {
 bool ReemplazarArchivos(const QString& base, const QString& rutaDiario, const std::vector<SalidaReemplazo>& salidas,
                         void (*antesDeReemplazar)(void*), void* datos, FalloArchivo* fallo,
                         std::vector<size_t>* reemplazados) {
+  return ReemplazarArchivos(
+      base, rutaDiario, salidas,
+      [&] {
+        if (antesDeReemplazar) antesDeReemplazar(datos);
+        return true;
+      },
+      fallo, reemplazados);
+}
+
+bool ReemplazarArchivos(const QString& base, const QString& rutaDiario, const std::vector<SalidaReemplazo>& salidas,
+                        const std::function<bool()>& confirmar, FalloArchivo* fallo, std::vector<size_t>* reemplazados) {
   if (reemplazados) reemplazados->clear();
   std::vector<Paso> pasos;
   std::vector<int> abiertos;
@@ -482,7 +493,14 @@ bool ReemplazarArchivos(const QString& base, const QString& rutaDiario, const st
     deshacer();
     return false;
   }
-  if (antesDeReemplazar) antesDeReemplazar(datos);
+  if (confirmar && !confirmar()) {
+    // The save this one stands or falls with did not: nothing is replaced. The journal goes
+    // first, so that no later opening renames what is left of it.
+    ::unlink(QFile::encodeName(rutaDiario).constData());
+    deshacer();
+    if (reemplazados) reemplazados->clear();
+    return false;
+  }
   errno = 0;
   const bool ok = AplicarPasos(pasos, control.CortarTrasRenombrar, control.AlCortar);
   if (ok) BorrarArchivo(rutaDiario);

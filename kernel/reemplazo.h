@@ -113,6 +113,14 @@ bool ReemplazarArchivos(const QString& base, const QString& diario, const std::v
                         void (*antesDeReemplazar)(void*), void* datos, FalloArchivo* fallo,
                         std::vector<size_t>* reemplazados = nullptr);
 
+// The same, with `confirmar` run once every new file and the journal are on disk and
+// before the renames: the moment another save that must stand or fall with this one (a
+// store's transaction) is confirmed. When it returns false nothing is replaced: the journal
+// and the new files go, every target stays as it was, and *fallo is left to the caller.
+bool ReemplazarArchivos(const QString& base, const QString& diario, const std::vector<SalidaReemplazo>& salidas,
+                        const std::function<bool()>& confirmar, FalloArchivo* fallo,
+                        std::vector<size_t>* reemplazados = nullptr);
+
 // Which files a replacement's journal may name: base + "." + one of the extensions in
 // the base's folder, or one of the other paths; removed only when the extension is one of
 // `borrables`. The texts name the task for the user ("reconstrucción del almacén") and

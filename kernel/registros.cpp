@@ -29,6 +29,7 @@ QString TextoErrno(int e) {
     case EFBIG: return QStringLiteral("El archivo excede el tamaño permitido.");
     case EISDIR: return QStringLiteral("Es una carpeta, no un archivo.");
     case EIO: return QStringLiteral("Error de lectura o escritura en el disco.");
+    case ENOMEM: return QStringLiteral("No hay memoria suficiente.");
     default: return QString::fromLocal8Bit(std::strerror(e));
   }
 }

@@ -106,6 +106,10 @@ const EntradaRuta kEntradas[NumeroRutasAlmacen] = {
     {".CDI", &T::RutaCopiaRecursosItems, false},
     {".IPD", &T::RutaImputaciones, false},
     {".LMD", &T::RutaUltimasPosiciones, false},
+    {".LST", &T::RutaListado, false},
+    {".KJ", &T::RutaContratoPlanilla, false},
+    {".VCN", &T::RutaCentrosEquivalentes, false},
+    {".INS", &T::RutaInsumosAntiguos, false},
 };
 
 // Path of a store file of a base; an existing file with its name in another case wins.
@@ -321,6 +325,18 @@ QStringList ArchivosAdicionalesAlmacen(const QString& base) {
     if (adicional(n.mid(nombreBase.size() + 1))) rutas << dir.filePath(n);
   }
   return rutas;
+}
+
+QString RutaListadoDe(const QString& archivo) {
+  const QFileInfo info(archivo);
+  const QString sinExtension =
+      info.suffix().isEmpty() ? archivo : archivo.left(archivo.size() - info.suffix().size() - 1);
+  const TablaRutasAlmacen& t = RutasAlmacen();
+  if (!t.RutaListado.isEmpty() && !t.RutaPrincipal.isEmpty() &&
+      QFileInfo(sinExtension).absoluteFilePath().compare(QFileInfo(QuitarExtension(t.RutaPrincipal)).absoluteFilePath(),
+                                                          Qt::CaseInsensitive) == 0)
+    return t.RutaListado;
+  return sinExtension + QStringLiteral(".LST");
 }
 
 bool MoverArchivosAdicionales(const QString& viejaBase, const QString& nuevaBase) {

@@ -111,6 +111,12 @@ struct TablaRutasAlmacen {
   QString RutaCopiaRecursosItems;          // 74 .CDI
   QString RutaImputaciones;                // 75 .IPD
   QString RutaUltimasPosiciones;           // 76 .LMD
+  // Other files the program keeps beside a store under its name: each one here, so that
+  // renaming, moving or deleting a store takes it along.
+  QString RutaListado;                     // 77 .LST  copy of the records a listing shows
+  QString RutaContratoPlanilla;            // 78 .KJ   the payment sheet's chosen contract
+  QString RutaCentrosEquivalentes;         // 79 .VCN  centres of the equivalent consumption
+  QString RutaInsumosAntiguos;             // 80 .INS  insumos of a 1.80 store (the converter's)
 
   // What a backup archives (filled by ListarArchivosRespaldo), full paths.
   QStringList ListaArchivosRespaldo;
@@ -119,15 +125,15 @@ struct TablaRutasAlmacen {
   QString CorreoSoporte;
 };
 
-inline constexpr int NumeroRutasAlmacen = 76;
+inline constexpr int NumeroRutasAlmacen = 80;
 
 TablaRutasAlmacen& RutasAlmacen();
 void ReiniciarRutasAlmacen();
 
-// Entry n (1..76) of the table in catalogue order; nullptr outside that range.
+// Entry n (1..NumeroRutasAlmacen) of the table in catalogue order; nullptr outside that range.
 QString* RutaAlmacen(int n);
 // Suffix appended to the base path for entry n (".ISU"), or the program-folder file
-// name for entries 52 to 56 ("PLANILLA.TMP"); empty outside 1..76.
+// name for entries 52 to 56 ("PLANILLA.TMP"); empty outside 1..NumeroRutasAlmacen.
 QString SufijoRutaAlmacen(int n);
 // True for the name of one of those program-folder work files, letter case aside.
 bool ArchivoTrabajoPrograma(const QString& nombre);
@@ -149,10 +155,16 @@ QString CopiarArchivoACarpeta(const QString& carpeta, const QString& ruta);
 void EliminarArchivosTrabajo(int modo);
 
 // The files of the store with that base beside its 27 that exist: its value lists,
-// payment-sheet formats, remembered view state and the report and chart files kept
-// between runs (every file of the path table in the store's folder but the 27, and the
-// chart caches "<base>.D" and two digits). Its lock files and audit log are none of them.
+// payment-sheet formats, remembered view state, listing copy and the report and chart
+// files kept between runs (every file of the path table in the store's folder but the
+// 27, and the chart caches "<base>.D" and two digits). Its lock files and audit log are
+// none of them.
 QStringList ArchivosAdicionalesAlmacen(const QString& base);
+
+// The listing window's copy of a file it lists: of a file of the store in use, the table's
+// RutaListado (so that renaming or deleting the store takes it along); of another file (the
+// program folder's chart of accounts), the file's path without its extension and ".LST".
+QString RutaListadoDe(const QString& archivo);
 
 // A store renamed or moved takes those files along, so that none is left under the old
 // name for a store later made there: each is moved to the new base, replacing a file of

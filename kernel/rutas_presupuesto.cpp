@@ -7,6 +7,7 @@
 #include "kernel/archivos.h"
 #include "kernel/cabecera.h"
 #include "kernel/disenos_presupuesto.h"
+#include "kernel/numeros.h"
 #include "kernel/registros.h"
 #include "kernel/estado_proceso.h"
 #include "kernel/rutas.h"
@@ -84,10 +85,21 @@ const std::array<ArchivoRegistrosPresupuesto, 6> ArchivosDatosPresupuesto{{
     {"FCP", RegFactor::Largo},
 }};
 
+namespace {
+const QString& EncabezadoDanado(bool varios) {
+  static const QString uno = QStringLiteral("El siguiente archivo del presupuesto está dañado:\n"),
+                       varios_ = QStringLiteral("Los siguientes archivos del presupuesto están dañados:\n");
+  return varios ? varios_ : uno;
+}
+}  // namespace
+
+bool EsTextoPresupuestoDanado(const QString& texto) {
+  return texto.startsWith(EncabezadoDanado(false)) || texto.startsWith(EncabezadoDanado(true));
+}
+
 QString TextoPresupuestoDanado(const std::vector<std::pair<QString, QString>>& archivos) {
   if (archivos.empty()) return {};
-  QString t = archivos.size() == 1 ? QStringLiteral("El siguiente archivo del presupuesto está dañado:\n")
-                                   : QStringLiteral("Los siguientes archivos del presupuesto están dañados:\n");
+  QString t = EncabezadoDanado(archivos.size() > 1);
   for (const auto& [ruta, motivo] : archivos) t += u'\n' + ruta + u'\n' + motivo + QStringLiteral(".\n");
   t += archivos.size() == 1
            ? QStringLiteral("\nFue cortado o modificado fuera del programa. Recupérelo de una copia de seguridad:\n")
@@ -111,10 +123,27 @@ bool DelPresupuestoAsociado(const QString& ruta, const QString& extension) {
          (!archivo.canonicalFilePath().isEmpty() && vinculado.canonicalFilePath() == archivo.canonicalFilePath());
 }
 
+// The first cost centre of the store linked to an item, in words; empty when none is.
+QString CentroVinculado() {
+  if (RutasAlmacen().RutaCentros.isEmpty()) return {};
+  const DisenoRegistro& d = Diseno(TipoRegistro::Centro);
+  QString hallado;
+  RecorrerRegistros(ResolverNombre(RutasAlmacen().RutaCentros), RegCentro::Largo, nullptr, [&](std::string_view reg) {
+    if (!hallado.isEmpty()) return;
+    const std::string_view item = LeerCampoRecortado(reg, d.Campo(RegCentro::Vinculo));
+    if (item.empty()) return;
+    hallado = QStringLiteral("el centro de costos ") + Codigo(LeerCampoRecortado(reg, d.Campo(RegCentro::Codigo))) +
+              QStringLiteral(" del almacén está vinculado al item ") + Codigo(item);
+  });
+  return hallado;
+}
+
 // For an empty record file of a budget: the first record of another file that names one of
 // its records, in words ("el item [I1] nombra el recurso [R1]"); empty when none does, as in
 // a budget that simply has no activities yet. A file that cannot be read names nothing here.
-QString QuienNombraSusRegistros(const QString& ruta) {
+// `centros`: the store's cost centres name the items of this budget whatever budget the
+// header names (an import that replaces them with its items).
+QString QuienNombraSusRegistros(const QString& ruta, bool centros = false) {
   using R = RegAnalisisBasico;
   const QString base = QuitarExtension(ruta);
   const QString extension = QFileInfo(ruta).suffix().toUpper();
@@ -150,26 +179,23 @@ QString QuienNombraSusRegistros(const QString& ruta) {
              QStringLiteral(" nombra la actividad ") + Codigo(actividad);
     });
   // The items of the store's own budget are named by its cost centres.
-  if (extension == QLatin1String("ITM") && DelPresupuestoAsociado(ruta, extension) &&
-      !RutasAlmacen().RutaCentros.isEmpty()) {
-    const DisenoRegistro& d = Diseno(TipoRegistro::Centro);
-    return Recorrer(RutasAlmacen().RutaCentros, RegCentro::Largo, [&d](std::string_view reg) -> QString {
-      const std::string_view item = LeerCampoRecortado(reg, d.Campo(RegCentro::Vinculo));
-      if (item.empty()) return {};
-      return QStringLiteral("el centro de costos ") + Codigo(LeerCampoRecortado(reg, d.Campo(RegCentro::Codigo))) +
-             QStringLiteral(" del almacén está vinculado al item ") + Codigo(item);
+  if (extension == QLatin1String("ITM") && (centros || DelPresupuestoAsociado(ruta, extension))) return CentroVinculado();
+  // Costing gives every item it prices one record of its composition.
+  if (extension == QLatin1String("IGR"))
+    return Recorrer(base + QStringLiteral(".ITM"), R::Largo, [](std::string_view reg) -> QString {
+      if (LeerByte(reg, R::PosCosteado) != 'M' || ConvertirEnNumero(LeerCampo(reg, R::Nivel)) > 0) return {};
+      return QStringLiteral("el item ") + Codigo(LeerCampoRecortado(reg, R::Codigo)) + QStringLiteral(" ya fue costeado");
     });
-  }
   return {};
 }
 
 // What makes a file of 0 bytes damaged: 0 is a whole number of records, but a file that
 // other files name records of was emptied, and read as it is the budget would price,
 // schedule and import as if those records were not there.
-QString DanoVacio(const QString& ruta) {
+QString DanoVacio(const QString& ruta, bool centros = false) {
   const QFileInfo fi(ruta);
   if (!fi.isFile() || fi.size() != 0) return {};
-  const QString quien = QuienNombraSusRegistros(ruta);
+  const QString quien = QuienNombraSusRegistros(ruta, centros);
   return quien.isEmpty() ? QString() : QStringLiteral("está vacío (0 bytes), pero ") + quien;
 }
 
@@ -179,6 +205,13 @@ QString TextoDanoArchivoPresupuesto(const QString& ruta, int largo, std::string_
   const QString archivo = ResolverNombre(ruta);
   QString dano = DanoArchivoRegistros(bytes, largo);
   if (dano.isEmpty() && bytes.empty()) dano = DanoVacio(archivo);
+  return dano.isEmpty() ? QString() : TextoPresupuestoDanado({{archivo, dano}});
+}
+
+QString TextoDanoItemsReemplazados(const QString& ruta, std::string_view bytes) {
+  const QString archivo = ResolverNombre(ruta);
+  QString dano = DanoArchivoRegistros(bytes, RegItemPresupuesto::Largo);
+  if (dano.isEmpty() && bytes.empty()) dano = DanoVacio(archivo, true);
   return dano.isEmpty() ? QString() : TextoPresupuestoDanado({{archivo, dano}});
 }
 

@@ -81,9 +81,13 @@ QString DanoPresupuestoAsociado();
 // has read into `bytes`: the text of the box that names it (TextoPresupuestoDanado), or
 // empty when it is sound or missing. Damaged is what DanoArchivoRegistros finds, or a file
 // of 0 bytes of which another file names a record: a resource named by the analyses or
-// items, an analysis by the items, an activity by the items and, in the store's linked
-// budget, an item by the store's cost centres.
+// items, an analysis by the items, an activity by the items, the composition (.IGR) of an
+// item costed and, in the store's linked budget, an item by the store's cost centres.
 QString TextoDanoArchivoPresupuesto(const QString& ruta, int largo, std::string_view bytes);
+// The same test of the items file (.ITM) of a budget whose items are to replace the store's
+// cost centres: emptied, it is damaged while any centre of the store is linked to an item,
+// whatever budget the header names, since the import would replace those centres with none.
+QString TextoDanoItemsReemplazados(const QString& ruta, std::string_view bytes);
 // That text for damaged files already found: each file's path and what is wrong.
 QString TextoPresupuestoDanado(const std::vector<std::pair<QString, QString>>& archivos);
 inline constexpr const char* TituloPresupuestoDanado = "Presupuesto dañado";
@@ -93,5 +97,8 @@ Aviso AvisoPresupuestoDanado(const QString& texto);
 // himself), each with its owner, titled "Acceso Denegado" as the store's unreadable files
 // are (AvisoArchivosSinLectura); empty when every one can be read or is missing.
 Aviso AvisoPresupuestoSinLectura(const QStringList& rutas);
+// Whether a refusal a builder returned as text is that text (its box is then
+// AvisoPresupuestoDanado's).
+bool EsTextoPresupuestoDanado(const QString& texto);
 
 }  // namespace velmara

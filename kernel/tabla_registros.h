@@ -17,6 +17,9 @@ class TransaccionAlmacen;
 
 struct ErrorTablaRegistros {
   QString mensaje;
+  // The cause is a value too wide for its field, not a file that could not be read or
+  // written: what the user is told says only that.
+  bool Valor = false;
 };
 
 // A record file on disk or in memory. In file mode the file is opened on first use (a

@@ -47,7 +47,7 @@ void ConfigurarEditorCentros(LogicaVentanaEditor& v) {
                            {80, nullptr, 0},
                            {100, "#######0.00", 1},
                            {80, "#######0.00%", 0}},
-                          {"centro01.bmp", "centro02.bmp", "centro03.bmp", 97, 94, -159, 151},
+                          {"centro01.bmp", "centro02.bmp", "centro03.bmp", 97, 94, -159, 151, 780},
                           &IndicesAlmacen().IndiceCentros);
   ModeloEditor& e = v.Editor();
   e.Col(RegCentro::Descripcion).Obligatoria = true;

@@ -58,6 +58,7 @@ void ConfigurarEditorMaestro(LogicaVentanaEditor& v, TipoRegistro tipo, const QS
   // The file.
   e.RutaArchivoActual = ruta;
   e.LargoRegistroActual = d.Largo;
+  e.DisenoEditado = &d;
   // The pictures hold the frame; the captions follow the columns the view shows.
   e.TitulosSobreImagen = true;
   e.ImagenTabla = *im.Tabla ? ImagenEsquema(im.Tabla) : QString();
@@ -67,6 +68,7 @@ void ConfigurarEditorMaestro(LogicaVentanaEditor& v, TipoRegistro tipo, const QS
   e.ArribaImagenTabla = im.YTabla;
   e.IzquierdaImagenFicha = im.XFicha;
   e.ArribaImagenFicha = im.YFicha;
+  e.DerechaMarcoFicha = im.DerechaMarcoFicha;
   e.ColorColumnaAlterna = ColorEditor(c.FondoFormato);
   MarcoEditorMaestro(e);
   // The columns: field k of the record in column k.

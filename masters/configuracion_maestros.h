@@ -23,13 +23,15 @@ struct FormaColumna {
 // The picture file of the program folder's colour scheme (Skin01 when none is set).
 QString ImagenEsquema(const char* nombre);
 
-// Where the pictures of a window stand: the table's and the card's offsets, and the
-// three files ("" none).
+// Where the pictures of a window stand: the table's and the card's offsets, the three
+// files ("" none), and the x of the right border of the frame the card and creation
+// pictures draw around the card.
 struct ImagenesMaestro {
   const char* Tabla;
   const char* Ficha;
   const char* Creacion;
   int XTabla, YTabla, XFicha, YFicha;
+  int DerechaMarcoFicha;
 };
 
 // The frame every master window's editor is drawn in: place, relief, 37 rows, one title row.

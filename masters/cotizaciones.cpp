@@ -13,7 +13,7 @@ namespace velmara {
 void ConfigurarTablaCotizaciones(LogicaVentanaEditor& v) {
   ConfigurarEditorMaestro(v, TipoRegistro::Cotizacion, RutasAlmacen().RutaCotizaciones,
                           {{80, nullptr, 0}, {585, nullptr, 0}, {80, nullptr, 0}, {260, nullptr, 0}, {100, "######0.00", 1}},
-                          {"cotiza01.bmp", "cotiza02.bmp", "", 131, 93, -354, 151},
+                          {"cotiza01.bmp", "cotiza02.bmp", "", 131, 93, -354, 151, 975},
                           &IndicesAlmacen().IndiceCotizaciones);
   ModeloEditor& e = v.Editor();
   for (int c : {RegCotizacion::Insumo, RegCotizacion::Unidad, RegCotizacion::Proveedor}) e.Col(c).Obligatoria = true;

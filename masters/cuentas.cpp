@@ -36,7 +36,7 @@ MiembroMaestro MiembroCuentas(TipoRegistro tipo, MaestroBaseDatos maestro, const
 void ConfigurarTablaCuentasEntrada(LogicaVentanaEditor& v) {
   ConfigurarEditorMaestro(v, TipoRegistro::CuentaEntrada, RutasAlmacen().RutaCuentasEntrada,
                           {{80, nullptr, 0}, {590, nullptr, 0}},
-                          {"cuente01.bmp", "cuente02.bmp", "cuente03.bmp", 131, 93, -359, 151},
+                          {"cuente01.bmp", "cuente02.bmp", "cuente03.bmp", 131, 93, -359, 151, 860},
                           &IndicesAlmacen().IndiceCuentasEntrada);
   v.Editor().Col(RegCuentaEntrada::Descripcion).Obligatoria = true;
 }
@@ -69,7 +69,7 @@ void ConfigurarTablaCuentasSalida(LogicaVentanaEditor& v) {
   // "Tipo (D/I)" takes the room its caption needs.
   ConfigurarEditorMaestro(v, TipoRegistro::CuentaSalida, RutasAlmacen().RutaCuentasSalida,
                           {{80, nullptr, 0}, {590, nullptr, 0}, {80, nullptr, 0}, {70, "C", 0}},
-                          {"cuents01.bmp", "cuents02.bmp", "cuents03.bmp", 131, 93, -359, 151},
+                          {"cuents01.bmp", "cuents02.bmp", "cuents03.bmp", 131, 93, -359, 151, 860},
                           &IndicesAlmacen().IndiceCuentasSalida);
   ModeloEditor& e = v.Editor();
   e.Col(RegCuentaSalida::Descripcion).Obligatoria = true;

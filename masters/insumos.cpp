@@ -81,6 +81,7 @@ void ConfigurarEditorInsumos(LogicaVentanaEditor& v) {
   // The file.
   e.RutaArchivoActual = RutasAlmacen().RutaInsumos;
   e.LargoRegistroActual = RegInsumo::Largo;
+  e.DisenoEditado = &d;
   // Pictures.
   // The pictures hold the frame; the captions follow the columns the view and the rights show.
   e.TitulosSobreImagen = true;
@@ -91,6 +92,7 @@ void ConfigurarEditorInsumos(LogicaVentanaEditor& v) {
   e.ArribaImagenTabla = 94;
   e.IzquierdaImagenFicha = -159;
   e.ArribaImagenFicha = 151;
+  e.DerechaMarcoFicha = 790;
   e.ColorColumnaAlterna = ColorEditor(c.FondoFormato);
   MarcoEditorMaestro(e);
   // The columns: field k of the record in column k.

@@ -27,7 +27,7 @@ void ConfigurarEditorProveedores(LogicaVentanaEditor& v) {
                            {150, nullptr, 0},
                            {100, nullptr, 0},
                            {100, "######0.00", 1}},
-                          {"provee01.bmp", "provee02.bmp", "provee03.bmp", 144, 94, -159, 151},
+                          {"provee01.bmp", "provee02.bmp", "provee03.bmp", 144, 94, -159, 151, 780},
                           &IndicesAlmacen().IndiceProveedores);
   ModeloEditor& e = v.Editor();
   e.Col(RegProveedor::Telefono).Titulos = {QStringLiteral(" Teléfono")};
@@ -139,7 +139,7 @@ void ConfigurarEditorEmpleados(LogicaVentanaEditor& v) {
                            {80, "#####0", 0},
                            {80, "FFFFFFFF", 0},
                            {80, "FFFFFFFF", 0}},
-                          {"emplea01.bmp", "emplea02.bmp", "emplea03.bmp", 144, 94, -159, 151},
+                          {"emplea01.bmp", "emplea02.bmp", "emplea03.bmp", 144, 94, -159, 151, 780},
                           &IndicesAlmacen().IndiceEmpleados);
   ModeloEditor& e = v.Editor();
   e.Col(RegEmpleado::Telefono).Titulos = {QStringLiteral(" Teléfono")};

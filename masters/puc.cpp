@@ -9,7 +9,7 @@ namespace velmara {
 
 void ConfigurarTablaPuc(LogicaVentanaEditor& v) {
   ConfigurarEditorMaestro(v, TipoRegistro::CuentaPuc, RutaPuc(), {{80, nullptr, 0}, {500, nullptr, 0}},
-                          {"puc01.bmp", "puc02.bmp", "puc03.bmp", 140, 77, -269, 151}, &IndicesAlmacen().IndicePuc);
+                          {"puc01.bmp", "puc02.bmp", "puc03.bmp", 140, 77, -269, 151, 780}, &IndicesAlmacen().IndicePuc);
   ModeloEditor& e = v.Editor();
   e.RenglonesPagina = 26;
   e.Col(RegCuentaPuc::Cuenta).Obligatoria = true;

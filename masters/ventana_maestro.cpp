@@ -79,6 +79,12 @@ const MiembroMaestro* MiembroDeVentana(int codigo) {
   return it == Miembros().end() ? nullptr : &it->second;
 }
 
+std::vector<const MiembroMaestro*> MiembrosMaestros() {
+  std::vector<const MiembroMaestro*> r;
+  for (const auto& [codigo, miembro] : Miembros()) r.push_back(&miembro);
+  return r;
+}
+
 // ---- The window ----
 
 LogicaMaestro::LogicaMaestro(const MiembroMaestro& miembro, AperturaVentana apertura)

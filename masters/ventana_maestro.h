@@ -9,6 +9,7 @@
 #pragma once
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "editor/logica_ventana_editor.h"
 #include "masters/base_datos.h"
@@ -71,5 +72,7 @@ class LogicaMaestro : public LogicaVentanaEditor {
 // VerificarAccesoProceso through the registered opener (masters/registro_maestros.h).
 void RegistrarMiembroMaestro(MiembroMaestro miembro);
 const MiembroMaestro* MiembroDeVentana(int codigo);
+// Every registered window's row, by window code.
+std::vector<const MiembroMaestro*> MiembrosMaestros();
 
 }  // namespace velmara

@@ -139,6 +139,38 @@ QRect MejorLado(const QRect& util, const QSize& deseado, const QMargins& marco, 
 }
 }  // namespace
 
+namespace {
+std::vector<ReglaAyuda>& Reglas() {
+  static std::vector<ReglaAyuda> r;
+  return r;
+}
+}  // namespace
+
+bool RegistrarReglaAyuda(ReglaAyuda regla) {
+  Reglas().push_back(std::move(regla));
+  return true;
+}
+
+const std::vector<ReglaAyuda>& ReglasAyuda() { return Reglas(); }
+
+const ReglaAyuda* ReglaAyudaDe(const QWidget& ventana) {
+  for (const ReglaAyuda& r : Reglas())
+    if (r.Es(ventana)) return &r;
+  return nullptr;
+}
+
+QRect ParteParaAyuda(const QWidget& ventana) {
+  const ReglaAyuda* r = ReglaAyudaDe(ventana);
+  if (!r) return {};
+  const QRect parte = r->Parte(ventana).intersected(ventana.rect());
+  return parte.isEmpty() ? QRect() : QRect(ventana.mapToGlobal(parte.topLeft()), parte.size());
+}
+
+bool AcortarParaAyuda(QWidget& ventana, int pixeles) {
+  const ReglaAyuda* r = ReglaAyudaDe(ventana);
+  return pixeles > 0 && r && r->Acortar && r->Acortar(ventana, pixeles);
+}
+
 QRect VentanaJuntoA(const QRect& util, const QSize& deseado, const QMargins& marco, const QRect& visible,
                     const QSize& minimo, QPoint* visibleMovido) {
   if (visibleMovido) *visibleMovido = visible.topLeft();

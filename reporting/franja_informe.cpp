@@ -322,14 +322,16 @@ int FranjaInforme::BotonDe(AccionBotonInforme a) const {
 }
 
 int FranjaInforme::BotonDeTecla(const QKeyEvent& e) const {
-  const bool ctrl = e.modifiers() & Qt::ControlModifier;
+  // Each key with exactly the shift state of its row (Ctrl+Shift+P is no Ctrl+P).
+  const Qt::KeyboardModifiers m = e.modifiers() & ~Qt::KeypadModifier;
+  const bool ctrl = m == Qt::ControlModifier;
   if (ctrl && e.key() >= Qt::Key_1 && e.key() <= Qt::Key_9) {
     int n = e.key() - Qt::Key_0;
     for (int i = 1; i <= int(definidos_.size()); ++i)
       if (definidos_[size_t(i - 1)].Accion == AccionBotonInforme::Orden && --n == 0) return i;
     return 0;
   }
-  if (e.key() == Qt::Key_F3 && !(e.modifiers() & Qt::ShiftModifier)) return BotonDe(AccionBotonInforme::Buscar);
+  if (e.key() == Qt::Key_F3 && m == Qt::NoModifier) return BotonDe(AccionBotonInforme::Buscar);
   if (ctrl && e.key() == Qt::Key_P) return BotonDe(AccionBotonInforme::Imprimir);
   if (ctrl && e.key() == Qt::Key_F) return BotonDe(AccionBotonInforme::Fuente);
   return 0;

@@ -21,6 +21,8 @@ QString TextoResultadoReconstruccion(const ResultadoReconstruccion& r) {
       return t;
     }
     case ResultadoReconstruccion::Rechazada: return r.texto;
+    // No file failed: the cause alone, never the lines about the folder's restrictions.
+    case ResultadoReconstruccion::Detenida: return r.texto + QStringLiteral("\n\nNo se grabó ningún cambio.");
     default: return {};
   }
 }
@@ -41,6 +43,9 @@ bool EjecutarReconstruccion(int modo, int aviso, std::vector<QString>* restos) {
       return false;
     case ResultadoReconstruccion::Rechazada:
       if (!texto.isEmpty()) MsgBox(texto, Msg::Exclamacion);
+      return false;
+    case ResultadoReconstruccion::Detenida:
+      MsgBox(texto, Msg::Critico, modo == 0 ? QStringLiteral("Reconstruir Almacén") : QStringLiteral("Reconstruir Movimiento"));
       return false;
     case ResultadoReconstruccion::Cancelada: return false;
     case ResultadoReconstruccion::Hecha: break;

@@ -14,7 +14,7 @@ namespace velmara {
 bool EjecutarReconstruccion(int modo, int aviso, std::vector<QString>* restos = nullptr);
 
 // What the user is told of a result that is not a success ("" for none: the lock and a
-// cancel have said it already).
+// cancel have said it already). Only a file that failed is told as a read or write error.
 QString TextoResultadoReconstruccion(const ResultadoReconstruccion& r);
 
 }  // namespace velmara

@@ -28,6 +28,7 @@
 #include "platform/carpetas.h"
 #include "platform/cp1252.h"
 #include "platform/cuadricula_vista.h"
+#include "platform/medidas_ventana.h"
 #include "platform/entorno_ventanas.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
@@ -94,6 +95,25 @@ void AbrirEditorInforme(int codigoVentana) {
 namespace {
 [[maybe_unused]] const bool kReinicioRegistrado =
     EstadoProceso::Registrar(CapaEstado::Ventanas, "enganches_informe", &ReiniciarEnganchesInforme);
+
+// The help over a report, history or listing, where the screen leaves no room beside it:
+// the grid's empty part below its last row, so that the strip, the headings, every row's
+// figures and the totals stay in sight. A grid whose rows fill it leaves only its bottom
+// edge.
+QRect ParteAyudaInforme(const VentanaInforme& v) {
+  const VistaCuadricula* vista = v.Vista();
+  if (!vista || !vista->isVisible()) return {};
+  const int filas = vista->model() ? vista->model()->rowCount() : 0;
+  int abajo = 0;  // the last row's bottom edge on the grid
+  if (filas > 0) abajo = vista->rowViewportPosition(filas - 1) + vista->rowHeight(filas - 1);
+  const int y = vista->viewport()->mapTo(&v, QPoint(0, std::max(0, abajo))).y();
+  return QRect(QPoint(0, std::min(y, v.height() - 1)), QPoint(v.width() - 1, v.height() - 1));
+}
+// A grid whose rows fill it leaves only its bottom edge: the window is then made shorter by
+// whole rows, which scroll, so that the help stands below them rather than over the lowest.
+bool AcortarParaAyudaInforme(VentanaInforme& v, int pixeles) { return v.Acortar(pixeles); }
+[[maybe_unused]] const bool kReglaAyuda = RegistrarReglaAyuda<VentanaInforme>(
+    "informe", "la franja, los títulos, las filas y los totales", &ParteAyudaInforme, &AcortarParaAyudaInforme);
 }  // namespace
 
 QString CaptionInforme(const QString& titulo) {
@@ -329,6 +349,20 @@ void VentanaInforme::Ajustar() {
   vista_->Sincronizar();
 }
 
+bool VentanaInforme::Acortar(int pixeles) {
+  const int filas = vista_->model() ? vista_->model()->rowCount() : 0;
+  if (pixeles <= 0 || filas <= 0) return false;
+  const int altoFila = std::max(1, vista_->rowHeight(filas - 1));
+  const int menos = (pixeles + altoFila - 1) / altoFila * altoFila;
+  const int fijas = grilla_.FixedRows() * altoFila;
+  if (vista_->height() - menos < fijas + altoFila + 2) return false;
+  vista_->resize(vista_->width(), vista_->height() - menos);
+  resize(width(), height() - menos);
+  filasMostradas_ = std::max(1, filasMostradas_ - menos / altoFila);
+  vista_->Sincronizar();
+  return true;
+}
+
 void VentanaInforme::resizeEvent(QResizeEvent* e) {
   QDialog::resizeEvent(e);
   franja_->setGeometry(0, 0, width(), def_.AltoFranja);
@@ -533,9 +567,10 @@ bool VentanaInforme::eventFilter(QObject* objeto, QEvent* e) {
   if (objeto == vista_ && e->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(e);
     if (TeclaPropia(k)) return true;
-    const bool ctrl = k->modifiers() & Qt::ControlModifier;
-    const bool shift = k->modifiers() & Qt::ShiftModifier;
-    if (k->key() == Qt::Key_F3 && shift) {
+    // The keys of the pattern, each with exactly the shift state of its row.
+    const Qt::KeyboardModifiers m = k->modifiers() & ~Qt::KeypadModifier;
+    const bool ctrl = m == Qt::ControlModifier, sin = m == Qt::NoModifier;
+    if (k->key() == Qt::Key_F3 && m == Qt::ShiftModifier) {
       Buscar(true);
       return true;
     }
@@ -543,11 +578,11 @@ bool VentanaInforme::eventFilter(QObject* objeto, QEvent* e) {
       PulsarBoton(i);
       return true;
     }
-    if (k->key() == Qt::Key_F3) {
+    if (k->key() == Qt::Key_F3 && sin) {
       Buscar(false);
       return true;
     }
-    if (k->key() == Qt::Key_F1) {
+    if (k->key() == Qt::Key_F1 && sin) {
       AyudaInforme();
       return true;
     }
@@ -558,7 +593,7 @@ bool VentanaInforme::eventFilter(QObject* objeto, QEvent* e) {
       CopiarSeleccionPortapapeles(grilla_);
       return true;
     }
-    if (k->key() == Qt::Key_Escape) {
+    if (k->key() == Qt::Key_Escape && sin) {
       close();
       return true;
     }

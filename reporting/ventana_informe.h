@@ -174,6 +174,9 @@ class VentanaInforme : public QDialog {
   const std::vector<BotonHerramienta>& BotonesHerramienta() const { return franja_->Tabla(); }
   int NumeroListado() const { return def_.NumeroListado; }
   int FilasMostradas() const { return filasMostradas_; }
+  // Shorter by whole rows, at least pixeles, its rows scrolling (where the help needs the
+  // room below them); false where that would leave no row.
+  bool Acortar(int pixeles);
   int VecesListado() const { return vecesListado_; }
   DefinicionInforme& Definicion() { return def_; }
   // The pressed look of button i (1-based): true while it shows its "on" cell.

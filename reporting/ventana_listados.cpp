@@ -177,12 +177,14 @@ void Listados::ImprimirListado() {
 }
 
 bool Listados::TeclaPropia(QKeyEvent* e) {
-  const bool ctrl = e->modifiers() & Qt::ControlModifier;
+  // Each key with exactly the shift state of its row.
+  const Qt::KeyboardModifiers m = e->modifiers() & ~Qt::KeypadModifier;
+  const bool ctrl = m == Qt::ControlModifier;
   if (ctrl && e->key() == Qt::Key_I) {
     PulsarBoton(1);
     return true;
   }
-  if (!ctrl && e->key() == Qt::Key_F7) {
+  if (m == Qt::NoModifier && e->key() == Qt::Key_F7) {
     PulsarBoton(2);
     return true;
   }

@@ -162,6 +162,13 @@ ResultadoAvances AplicarAvancesCronograma(const std::vector<AvanceCentro>& filas
     return r;
   };
   if (zlt.size() <= 4 || act.isEmpty()) return fallar(act, ENOENT);
+  // Progress written into a budget that is damaged elsewhere would stand beside items,
+  // resources or analyses read in part: the whole budget is checked before anything.
+  if (QString dano = DanoPresupuesto(zlt.chopped(4)); !dano.isEmpty()) {
+    r.error = std::move(dano);
+    r.danado = true;
+    return r;
+  }
   // The file and its folder must take the write: the budget's program may hold them
   // read-only.
   const int fd = ::open(act.toLocal8Bit().constData(), O_WRONLY | O_CLOEXEC);
@@ -176,6 +183,7 @@ ResultadoAvances AplicarAvancesCronograma(const std::vector<AvanceCentro>& filas
   // the items name activities would report that no centre matches one.
   if (QString dano = TextoDanoArchivoPresupuesto(act, RegActividad::Largo, bytes); !dano.isEmpty()) {
     r.error = std::move(dano);
+    r.danado = true;
     return r;
   }
 

@@ -38,6 +38,7 @@ struct AvanceCentro {
 struct ResultadoAvances {
   int aplicados = 0;       // activities whose progress was written
   bool bloqueado = false;  // the activity file may not be written (access refused, read-only)
+  bool danado = false;     // error names damaged budget files (shown under TituloPresupuestoDanado)
   QString error;           // why nothing was written (empty: done)
   QString ninguno;         // why no activity took a progress (nothing written either)
   bool Correcto() const { return error.isEmpty(); }
@@ -46,7 +47,8 @@ struct ResultadoAvances {
 // 100 x paid / budget, "##0.00" right-aligned in 12, into the progress of the linked
 // budget's activity of the same code, for every row with a budget above 0; the activity
 // file replaced whole through the budget's journal. Nothing is written on failure, nor
-// when no row reaches an activity.
+// when no row reaches an activity, nor when any record file of the budget is damaged
+// (DanoPresupuesto).
 ResultadoAvances AplicarAvancesCronograma(const std::vector<AvanceCentro>& filas);
 
 // The progress text of that share.

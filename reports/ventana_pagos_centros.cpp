@@ -155,6 +155,11 @@ void ResuPagosC::ElegirCentros() {
 
 void ResuPagosC::AplicarAvances() {
   if (!avances_) return;
+  // A damaged budget is named before the question, which would offer to write into it.
+  if (const QString dano = DanoPresupuestoAsociado(); !dano.isEmpty()) {
+    MostrarAviso(AvisoPresupuestoDanado(dano));
+    return;
+  }
   const QString pregunta = QStringLiteral(
       "En realidad desea aplicar las cantidades de obra pagadas como "
       "Avances en el cronograma del presupuesto asociado?\r\r"
@@ -178,6 +183,10 @@ void ResuPagosC::AplicarAvances() {
     MsgBox(QStringLiteral("Al parecer el cronograma y/o la tabla de actividades están bloqueados.\r"
                           "No es posible aplicar los avances."),
            Msg::Exclamacion, kTituloAvances);
+    return;
+  }
+  if (r.danado) {
+    MostrarAviso(AvisoPresupuestoDanado(r.error));
     return;
   }
   if (!r.Correcto()) {

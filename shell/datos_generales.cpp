@@ -19,6 +19,7 @@
 #include "kernel/configuracion.h"
 #include "kernel/numeros.h"
 #include "kernel/puerta.h"
+#include "kernel/numeros_campo.h"
 #include "kernel/rutas.h"
 #include "kernel/rutas_presupuesto.h"
 #include "kernel/textos.h"
@@ -129,11 +130,11 @@ bool LogicaGeneral::ElegirPresupuesto(CamposGenerales* campos) {
 bool LogicaGeneral::Aceptar(const CamposGenerales& campos) {
   DatosCabecera& h = CabeceraAlmacen();
   EstadoAlmacen& a = Almacen();
-  // A percentage is one of the whole: a typing slip never reaches the payments.
-  const std::string retegarantia = ACp1252(campos.Retegarantia.trimmed());
-  const double porcentaje = ConvertirEnNumero(retegarantia);
+  // A percentage is one of the whole, "5%" as much as 5: a typing slip never reaches the
+  // payments.
+  double porcentaje = 0;
   cajaRechazada_ = false;
-  if (porcentaje < 0 || porcentaje > 100) {
+  if (!LeerPorcentaje(ACp1252(campos.Retegarantia), &porcentaje)) {
     MsgBox(QStringLiteral("Debe indicar un porcentaje de retegarantías entre 0 y 100"), Msg::Exclamacion);
     cajaRechazada_ = true;
     return false;

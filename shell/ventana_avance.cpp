@@ -16,6 +16,10 @@
 
 #include "kernel/avance.h"
 #include "kernel/estado_proceso.h"
+#include "shell/avance_hasta_ventana.h"
+#include "platform/entorno_ventanas.h"
+#include "platform/gestor_ventanas.h"
+#include "platform/medidas_ventana.h"
 #include "platform/ventanas.h"
 
 namespace velmara {
@@ -23,8 +27,13 @@ namespace velmara {
 // The Qt window behind a form: it only paints what the form keeps.
 class VentanaAvanceQt : public QWidget {
  public:
+  // A dialog to the window manager, which keeps it above every window of the program
+  // (EncimaDelPrograma); one that never takes the keyboard, which the window manager would
+  // hand it at a click on any of them, and which the boxes of the task, owned by the window
+  // the task speaks for, must keep.
   explicit VentanaAvanceQt(ProtocoloAvance* forma)
-      : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
+      : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                             Qt::MSWindowsFixedSizeDialogHint | Qt::WindowDoesNotAcceptFocus),
         forma_(forma) {}
 
  protected:
@@ -101,35 +110,15 @@ void Marco(QPainter& p, const QRect& r, const QColor& todo, const QColor& abajoD
   p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
 }
 
-// A transient of the window the task speaks for (the modal dialog in front, else the window
-// in use, else the main window), as its boxes are children of it: the window manager keeps
-// it in front of that window whatever the user clicks meanwhile, the main window included.
+// For the toolkit, a transient of the window the task speaks for (the modal dialog in front,
+// else the window in use, else the main window), as the task's boxes are; for the window
+// manager, above every window of the program whatever the user clicks, the help and the
+// windows shown meanwhile included (EncimaDelPrograma, once shown).
 void SobreSuVentana(QWidget* ventana) {
   QWidget* dueno = VentanaActiva();
   if (!dueno || dueno->window() == ventana) return;
   ventana->winId();
   if (QWindow* w = ventana->windowHandle()) w->setTransientParent(dueno->window()->windowHandle());
-}
-
-// Shown means on the screen with its heading: the window system maps a new window a
-// moment after it is shown (long on a busy machine), and a task that went on at once would
-// leave an empty frame there until its next step. Bounded, for a window system that never
-// shows it.
-void EsperarEnPantalla(QWidget* ventana) {
-  constexpr int kEsperaMaxima = 2000;  // milliseconds
-  // What runs meanwhile may close the window.
-  const QPointer<QWidget> v(ventana);
-  const QPointer<QWindow> w(ventana->windowHandle());
-  if (!w) return;
-  QElapsedTimer reloj;
-  reloj.start();
-  QTimer despertador;  // the wait below returns at least this often
-  despertador.start(5);
-  while (v && w && v->isVisible() && !w->isExposed() && reloj.elapsed() < kEsperaMaxima)
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
-  // What the mapping asked for is painted now.
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  if (v && v->isVisible()) v->repaint();
 }
 
 }  // namespace
@@ -176,16 +165,35 @@ void ProtocoloAvance::Cargar() {
     CrearElementos();
   }
   alto_ = 95 + AltoTitulo();
+  anchoVentana_ = 0;
+  AjustarAncho();
   if (ventana_) {
-    ventana_->setFixedSize(ancho_, alto_);
+    ventana_->setFixedHeight(alto_);
     ventana_->move(posicion_);
   }
+}
+
+void ProtocoloAvance::AjustarAncho() {
+  int ancho = ancho_;
+  if (ventana_) {
+    ancho = std::max({ancho, AnchoParaTitulo(*ventana_), 20 + etiquetaTitulo_->sizeHint().width() + 20});
+    // On the screen it never narrows: a task's window keeps one size from its first stage to
+    // its last, whatever each stage asks.
+    if (ventana_->isVisible()) ancho = std::max(ancho, anchoVentana_);
+  }
+  if (ancho == anchoVentana_) return;
+  anchoVentana_ = ancho;
+  if (!ventana_) return;
+  ventana_->setFixedWidth(ancho);
+  // Laid out already: the bar and the place follow the new width.
+  if (dispuesta_) Disponer();
 }
 
 void ProtocoloAvance::Caption(const QString& texto) {
   AntesDeEscribir();
   caption_ = texto;
   if (ventana_) ventana_->setWindowTitle(texto);
+  AjustarAncho();
 }
 
 void ProtocoloAvance::Titulo(const QString& texto) {
@@ -195,6 +203,7 @@ void ProtocoloAvance::Titulo(const QString& texto) {
     etiquetaTitulo_->setText(texto);
     etiquetaTitulo_->adjustSize();
   }
+  AjustarAncho();
 }
 
 void ProtocoloAvance::Center(int valor) {
@@ -240,10 +249,10 @@ void ProtocoloAvance::Avance(double valor) {
 void ProtocoloAvance::Ancho(int pixeles) {
   AntesDeEscribir();
   ancho_ = std::max(pixeles, 60);
-  if (ventana_) ventana_->setFixedWidth(ancho_);
+  AjustarAncho();
 }
 
-int ProtocoloAvance::Ancho() const { return ancho_; }
+int ProtocoloAvance::Ancho() const { return anchoVentana_; }
 int ProtocoloAvance::Alto() const { return alto_; }
 
 bool ProtocoloAvance::Visible() const { return ventana_ && ventana_->isVisible(); }
@@ -251,12 +260,14 @@ bool ProtocoloAvance::Visible() const { return ventana_ && ventana_->isVisible()
 void ProtocoloAvance::Mostrar() {
   AntesDeEscribir();
   const bool nueva = ventana_ && !ventana_->isVisible();
+  // Shown means activated: the window lays itself out (and centres itself) now, before it
+  // reaches the screen, so that it shows where it stays.
+  Disponer();
   if (nueva) {
     SobreSuVentana(ventana_);
     ventana_->show();
+    EncimaDelPrograma(ventana_);
   }
-  // Shown means activated: the window lays itself out (and centres itself) now.
-  Disponer();
   Repintar();
   if (nueva) EsperarEnPantalla(ventana_);
 }
@@ -271,6 +282,7 @@ void ProtocoloAvance::Cerrar() {
   delete ventana_;  // deletes the title label and the bar area with it
   ventana_ = nullptr;
   etiquetaTitulo_ = nullptr;
+  anchoVentana_ = 0;
   cargada_ = false;
   dispuesta_ = false;
   RestablecerRanuras();
@@ -296,7 +308,7 @@ int ProtocoloAvance::AltoTexto() const {
   return QFontMetrics(ventana_->font()).height();
 }
 
-int ProtocoloAvance::AnchoInterior() const { return ancho_; }
+int ProtocoloAvance::AnchoInterior() const { return ventana_ ? anchoVentana_ : ancho_; }
 
 int ProtocoloAvance::AltoBarra() const { return alto_ - AltoTitulo() - 30 - AltoTexto() - 8; }
 
@@ -315,7 +327,10 @@ void ProtocoloAvance::Disponer() {
     QRect pantalla(0, 0, 1024, 768);
     if (HayAplicacionGrafica() && QGuiApplication::primaryScreen())
       pantalla = QGuiApplication::primaryScreen()->geometry();
-    QSize exterior = ventana_ ? ventana_->frameGeometry().size() : QSize(ancho_, alto_);
+    // The frame counted the same before the window reaches the screen as once the window
+    // manager has framed it: a task's window keeps its place from one stage to the next.
+    const QSize exterior =
+        ventana_ ? ventana_->size().grownBy(MarcoVentanaEstable(*ventana_)) : QSize(AnchoInterior(), alto_);
     posicion_ = QPoint(pantalla.x() + (pantalla.width() - exterior.width()) / 2,
                        pantalla.y() + (pantalla.height() - exterior.height()) / 2);
     if (ventana_) ventana_->move(posicion_);
@@ -627,12 +642,17 @@ BloqueoEntradaAvance::BloqueoEntradaAvance() {
 }
 
 BloqueoEntradaAvance::~BloqueoEntradaAvance() {
-  if (--Bloqueos() > 0 || !Filtro()) return;
-  // Input queued while the task ran is taken now, while the filter still swallows it.
+  if (Bloqueos() > 1 || !Filtro()) {
+    --Bloqueos();
+    return;
+  }
+  // Input queued while the task ran is taken now, while the filter still swallows it (and
+  // the input still counts as held back for what runs meanwhile).
   QCoreApplication::processEvents();
   if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(Filtro());
   delete Filtro();
   Filtro() = nullptr;
+  --Bloqueos();
 }
 
 bool EntradaBloqueadaPorAvance() { return Bloqueos() > 0; }

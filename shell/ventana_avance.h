@@ -51,13 +51,15 @@ class ProtocoloAvance {
   void Avance(double valor);
   double Avance() const { return avance_; }
 
-  // Inner width of the window in pixels.
+  // Inner width of the window in pixels: the one asked for, or wider where the caption or
+  // the heading would not show whole; while the window is on the screen it never narrows.
   void Ancho(int pixeles);
   int Ancho() const;
   int Alto() const;
 
-  // Modeless, a transient of the window in use (kept in front of it); once it returns the
-  // window is on the screen, painted.
+  // Modeless, a transient of the window in use; the window manager keeps it above every
+  // window of the program whatever the user clicks until it closes, and it never takes the
+  // keyboard. Once it returns the window is on the screen, painted.
   void Mostrar();
   void Ocultar();
   void Cerrar();   // unloads it
@@ -97,6 +99,7 @@ class ProtocoloAvance {
   virtual void OlvidarElementos() {}         // the window is gone
 
   void Repintar();
+  void AjustarAncho();  // the window's width for the width asked, its caption and its heading
 
   QWidget* ventana_ = nullptr;
   QLabel* etiquetaTitulo_ = nullptr;
@@ -117,7 +120,8 @@ class ProtocoloAvance {
   double salto_ = 1;
   int texto3D_ = 0;
   double avance_ = 0;
-  int ancho_ = 300;
+  int ancho_ = 300;       // asked for
+  int anchoVentana_ = 0;  // taken
   int alto_ = 0;
   QPoint posicion_;
   std::vector<MarcaEscala> marcasDibujadas_;

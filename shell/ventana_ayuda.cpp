@@ -2,6 +2,13 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+#include <QPixmap>
+#include <QTextList>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QKeyEvent>
@@ -17,6 +24,7 @@
 #include <QWindow>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 #include "platform/documentos_escritorio.h"
 #include "platform/entorno_ventanas.h"
@@ -30,20 +38,25 @@ namespace velmara {
 namespace {
 const QSize kTamanoLectura(860, 700);  // a comfortable reading size
 const QSize kTamanoMinimoJunto(480, 360);  // the least worth reading beside a dialog
+const QSize kTamanoMinimoSobreParte(480, 240);  // the least over the part of a window it may cover
 
-// The part of a window the help may cover where the screen leaves no room beside it: of the
-// main window, its Menú Descriptivo, so that its menu bar, toolbar and status line stay in
-// sight; of another, the part it names; none where it names none.
+// The part of a window of the program the help may cover where the screen leaves no room
+// beside it, by the rule of its kind (platform/medidas_ventana.h); none for a window of no
+// rule.
 QRect AreaCubrible(const QWindow* ventana) {
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (w->windowHandle() != ventana) continue;
-    if (auto* v = qobject_cast<Velmaraf*>(w); v && v->Panel() && v->Panel()->isVisible())
-      return QRect(v->Panel()->mapToGlobal(QPoint(0, 0)), v->Panel()->size());
-    const QRect area = w->property(kAreaParaAyuda).toRect();
-    return area.isEmpty() ? QRect() : QRect(w->mapToGlobal(area.topLeft()), area.size());
-  }
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->windowHandle() == ventana) return ParteParaAyuda(*w);
   return {};
 }
+
+// The main window's rule: its Menú Descriptivo, so that its menu bar, toolbar and status
+// line stay in sight.
+QRect ParteAyudaPrincipal(const Velmaraf& v) {
+  const QWidget* p = v.Panel();
+  return p && p->isVisible() ? QRect(p->mapTo(&v, QPoint(0, 0)), p->size()) : QRect();
+}
+[[maybe_unused]] const bool kReglaPrincipal = RegistrarReglaAyuda<Velmaraf>(
+    "ventana principal", "el menú, la barra de botones y la línea de estado", &ParteAyudaPrincipal);
 
 // A message or input box of the program.
 bool EsCaja(const QWindow* ventana) {
@@ -109,7 +122,10 @@ VentanaAyuda::VentanaAyuda(QWidget* padre)
     const QString titulo = navegador_->documentTitle();
     setWindowTitle(titulo.isEmpty() ? QStringLiteral("Ayuda de VELMARA") : titulo + QStringLiteral(" - Ayuda de VELMARA"));
     aviso_->clear();
+    AjustarFiguras();
   });
+  // The page's width changes with the window's, and with the scroll bar that comes and goes.
+  navegador_->viewport()->installEventFilter(this);
   connect(buscar_, &QLineEdit::returnPressed, this, [this] { BuscarEnPagina(buscar_->text()); });
   connect(siguiente, &QPushButton::clicked, this, [this] { BuscarEnPagina(buscar_->text()); });
   connect(navegadorExterno_, &QPushButton::clicked, this, [this] { AbrirEnNavegador(); });
@@ -161,6 +177,66 @@ bool VentanaAyuda::AbrirEnNavegador() {
   return AbrirDocumentoPermitido(ruta, ClaseDocumento::Ayuda);
 }
 
+bool VentanaAyuda::eventFilter(QObject* objeto, QEvent* e) {
+  if (objeto == navegador_->viewport() && e->type() == QEvent::Resize) AjustarFiguras();
+  return QWidget::eventFilter(objeto, e);
+}
+
+namespace {
+// A picture's own size, from what the page loaded for it (the file's bytes or the image).
+QSize TamanoPropio(const QVariant& recurso) {
+  if (recurso.userType() == QMetaType::QImage) return recurso.value<QImage>().size();
+  if (recurso.userType() == QMetaType::QPixmap) return recurso.value<QPixmap>().size();
+  QByteArray bytes = recurso.toByteArray();
+  QBuffer b(&bytes);
+  return QImageReader(&b).size();
+}
+}  // namespace
+
+void VentanaAyuda::AjustarFiguras() {
+  // Setting a picture's size lays the page out again, which may bring the scroll bar and a
+  // new width: that comes back here, and settles at once.
+  if (ajustandoFiguras_) return;
+  ajustandoFiguras_ = true;
+  QTextDocument* documento = navegador_->document();
+  // The page's width is the view's (the browser wraps at it); worked out here rather than
+  // read from the layout, which lags behind a resize and a new page.
+  const qreal pagina = navegador_->viewport()->width() - 2 * documento->documentMargin();
+  // Found first, sized after: a new size may join or split the page's fragments.
+  struct Figura {
+    QTextBlock bloque;
+    int posicion, largo;
+    QTextImageFormat formato;
+  };
+  std::vector<Figura> figuras;
+  for (QTextBlock bloque = documento->begin(); bloque.isValid(); bloque = bloque.next())
+    for (QTextBlock::iterator it = bloque.begin(); !it.atEnd(); ++it)
+      if (const QTextFragment f = it.fragment(); f.isValid() && f.charFormat().isImageFormat())
+        figuras.push_back({bloque, f.position(), f.length(), f.charFormat().toImageFormat()});
+  for (Figura& f : figuras) {
+    QTextImageFormat& figura = f.formato;
+    const QSize propio = TamanoPropio(documento->resource(QTextDocument::ImageResource, QUrl(figura.name())));
+    if (!propio.isValid() || propio.isEmpty()) continue;
+    // The width the page leaves the picture's line: its paragraph's margins and indents, and
+    // a list's, taken off.
+    const QTextBlockFormat parrafo = f.bloque.blockFormat();
+    qreal sangria = parrafo.leftMargin() + parrafo.rightMargin() + std::max<qreal>(0, parrafo.textIndent()) +
+                    parrafo.indent() * documento->indentWidth();
+    if (const QTextList* lista = f.bloque.textList()) sangria += lista->format().indent() * documento->indentWidth();
+    const qreal cabe = std::floor(pagina - sangria) - 2;
+    const qreal ancho = std::min<qreal>(propio.width(), std::max<qreal>(1, cabe));
+    const qreal alto = std::round(ancho * propio.height() / propio.width());
+    if (figura.width() == ancho && figura.height() == alto) continue;
+    figura.setWidth(ancho);
+    figura.setHeight(alto);
+    QTextCursor c(documento);
+    c.setPosition(f.posicion);
+    c.setPosition(f.posicion + f.largo, QTextCursor::KeepAnchor);
+    c.setCharFormat(figura);
+  }
+  ajustandoFiguras_ = false;
+}
+
 bool VentanaAyuda::event(QEvent* e) {
   // A modal window shown meanwhile (a dialog, a box, a master window opened for a
   // document) would shut the help off like every other window of the program.
@@ -203,18 +279,22 @@ void VentanaAyuda::SeguirVentanaModal() {
 }
 
 QRect AyudaSobreArea(const QRect& area, const QSize& minimo, const QMargins& marco, bool izquierda) {
-  // Never narrower than it reads: over a part narrower than that, it goes past its inner edge.
+  // Never smaller than it reads: over a part narrower than that, it goes past its inner edge;
+  // over one lower than that, it reaches up from the part's bottom edge.
   const QSize tamano(minimo.width(), std::max(minimo.height(), area.height() - marco.top() - marco.bottom()));
   const int x = izquierda ? area.left() : area.right() + 1 - tamano.width() - marco.left() - marco.right();
-  return QRect(QPoint(x, area.top()), tamano);
+  const int y = std::min(area.top(), area.bottom() + 1 - tamano.height() - marco.top() - marco.bottom());
+  return QRect(QPoint(x, y), tamano);
 }
 
-bool VentanaAyuda::PonerJunto(const QRect& enUso, QPoint* enUsoMovida, bool cubrir, const QRect& cubrible) {
+bool VentanaAyuda::PonerJunto(const QRect& enUso, QPoint* enUsoMovida, bool cubrir, const QRect& cubrible,
+                              QWidget* ventanaEnUso) {
   const QScreen* pantalla = QGuiApplication::screenAt(enUso.center());
   if (!pantalla) pantalla = screen();
   if (!pantalla) return false;
   const QMargins marco = MarcoVentana(*this);
   const QSize minimo = minimumSizeHint().expandedTo(kTamanoMinimoJunto);
+  lugarSobreParte_ = QRect();
   QRect lugar = VentanaJuntoA(pantalla->availableGeometry(), kTamanoLectura, marco, enUso, minimo, enUsoMovida);
   const QRect enUsoFinal(enUsoMovida ? *enUsoMovida : enUso.topLeft(), enUso.size());
   const bool cubre = QRect(lugar.topLeft(), lugar.size().grownBy(marco)).intersects(enUsoFinal);
@@ -226,7 +306,21 @@ bool VentanaAyuda::PonerJunto(const QRect& enUso, QPoint* enUsoMovida, bool cubr
     QRect area = cubrible;
     if (izquierda) area.setLeft(pantalla->availableGeometry().left());
     else area.setRight(pantalla->availableGeometry().right());
-    lugar = AyudaSobreArea(area.intersected(pantalla->availableGeometry()), minimo, marco, izquierda);
+    // As low as that part where it is lower than the help reads best beside a dialog (the
+    // empty part below a report's rows), down to the least that still reads a page: below
+    // that it reaches up over the window.
+    const QSize menor(minimo.width(), minimumSizeHint().expandedTo(kTamanoMinimoSobreParte).height());
+    lugar = AyudaSobreArea(area.intersected(pantalla->availableGeometry()), menor, marco, izquierda);
+    // Reaching up over what the window is read by (a report whose rows fill its grid): that
+    // window made shorter by what is missing, where its kind allows, and the help over the
+    // part left and the room emptied below it.
+    if (lugar.top() < area.top() && ventanaEnUso && AcortarParaAyuda(*ventanaEnUso, area.top() - lugar.top())) {
+      const QRect parte = ParteParaAyuda(*ventanaEnUso);
+      if (!parte.isEmpty()) area.setTop(parte.top());
+      area.setBottom(std::max(area.bottom(), enUso.bottom()));
+      lugar = AyudaSobreArea(area.intersected(pantalla->availableGeometry()), menor, marco, izquierda);
+    }
+    lugarSobreParte_ = lugar;
   } else if (cubre && !cubrir) {
     // No room even with the window in use at an edge: both stay where they are.
     if (enUsoMovida) *enUsoMovida = enUso.topLeft();
@@ -299,14 +393,20 @@ void VentanaAyuda::SeguirVentanaEnUso(QWindow* ventana) {
       // leaves the room; moved over it later by the user, it stays where it was put.
       const QRect marco = ventana->frameGeometry();
       QPoint movida;
-      if (frameGeometry().intersects(marco) && PonerJunto(marco, &movida, false, AreaCubrible(ventana)) &&
+      QWidget* w = nullptr;
+      for (QWidget* t : QApplication::topLevelWidgets())
+        if (t->windowHandle() == ventana) w = t;
+      if (frameGeometry().intersects(marco) && PonerJunto(marco, &movida, false, AreaCubrible(ventana), w) &&
           movida != marco.topLeft())
         ventana->setFramePosition(movida);
     }
     CaberEnPantalla();
   }
-  // A dialog that waits for an answer and that the help would cover stays in front.
-  if (ventana->modality() != Qt::NonModal && frameGeometry().intersects(ventana->frameGeometry())) return;
+  // A dialog that waits for an answer and that the help would cover stays in front, unless
+  // the help stands where the rule of its kind put it, over the part it may cover.
+  if (ventana->modality() != Qt::NonModal && frameGeometry().intersects(ventana->frameGeometry()) &&
+      QRect(pos(), size()) != lugarSobreParte_)
+    return;
   sobre_ = ventana;
   raise();
 }
@@ -363,12 +463,12 @@ bool AbrirVentanaAyuda(const QString& ruta, const QString& seccion) {
   if (modal && modal != v && modal->isVisible()) {
     v->TomarVentanaEnUso(modal->windowHandle());
     QPoint dialogo;
-    v->PonerJunto(modal->frameGeometry(), &dialogo, true);
+    v->PonerJunto(modal->frameGeometry(), &dialogo, true, ParteParaAyuda(*modal), modal);
     if (dialogo != modal->frameGeometry().topLeft()) modal->move(dialogo);
   } else if (enUso && enUso != v && enUso->isVisible() && enUso->windowHandle()) {
     v->TomarVentanaEnUso(enUso->windowHandle());
     QPoint movida;
-    if (v->PonerJunto(enUso->frameGeometry(), &movida, false, AreaCubrible(enUso->windowHandle())) &&
+    if (v->PonerJunto(enUso->frameGeometry(), &movida, false, AreaCubrible(enUso->windowHandle()), enUso) &&
         movida != enUso->frameGeometry().topLeft())
       enUso->move(movida);
   }

@@ -29,6 +29,10 @@ class VentanaAyuda : public QWidget {
   QString PaginaActual() const;
   QString SeccionActual() const;
   QTextBrowser* Navegador() const { return navegador_; }
+  // Every picture of the page at its own size where the window's width leaves the room, else
+  // as wide as the page (its height in proportion), so that each one shows whole. Done when a
+  // page is shown and whenever the page's width changes.
+  void AjustarFiguras();
   QPushButton* BotonAtras() const { return atras_; }
   QPushButton* BotonAdelante() const { return adelante_; }
   // Keeps the help reachable while a modal window runs: it goes with the modal window in
@@ -48,6 +52,7 @@ class VentanaAyuda : public QWidget {
 
  protected:
   bool event(QEvent* e) override;
+  bool eventFilter(QObject* objeto, QEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
@@ -57,8 +62,10 @@ class VentanaAyuda : public QWidget {
   // caller to move it). Where there is no room, the help covers it when cubrir, else both
   // stay where they are.
   // With `cubrible`, the part of the window in use the help may cover, it goes there where
-  // there is no room beside it (and counts as placed).
-  bool PonerJunto(const QRect& enUso, QPoint* enUsoMovida, bool cubrir, const QRect& cubrible = QRect());
+  // there is no room beside it (and counts as placed); a part too low for it has
+  // ventanaEnUso made shorter where its kind allows.
+  bool PonerJunto(const QRect& enUso, QPoint* enUsoMovida, bool cubrir, const QRect& cubrible = QRect(),
+                  QWidget* ventanaEnUso = nullptr);
   // Its frame whole inside the usable area of its screen: smaller where it does not fit,
   // moved in where it stands out.
   void CaberEnPantalla();
@@ -81,13 +88,16 @@ class VentanaAyuda : public QWidget {
   QLabel* aviso_ = nullptr;
   QMetaObject::Connection modalSeguida_;
   QPointer<QWindow> sobre_;
+  QRect lugarSobreParte_;  // where PonerJunto put it over a part it may cover (pos and size)
+  bool ajustandoFiguras_ = false;
 };
 
 // Where the help goes over the part of a window it may cover (the main window's Menú
-// Descriptivo, the right half of a master's card, the lower left of a document) when the
-// screen leaves it no room beside that window: at the part's right edge (left edge with
-// izquierda), at the least width worth reading and as tall as the part, its frame inside it
-// (a part narrower than that width has the help reach past its inner edge).
+// Descriptivo, the right half of a master's card, the lower left of a document, a report's
+// grid below its rows) when the screen leaves it no room beside that window: at the part's
+// right edge (left edge with izquierda), at the least width worth reading and as tall as
+// the part, its frame inside it (a part narrower than that width has the help reach past
+// its inner edge, one lower than the least height has it reach up from its bottom edge).
 QRect AyudaSobreArea(const QRect& area, const QSize& minimo, const QMargins& marco, bool izquierda = false);
 
 // The one help window, created on first use and shown over the window the user works in,

@@ -21,6 +21,8 @@
 #include "kernel/configuracion.h"
 #include "kernel/numeros.h"
 #include "kernel/puerta.h"
+#include "kernel/numeros_campo.h"
+#include "platform/cp1252.h"
 #include "platform/dialogo_archivo.h"
 #include "platform/entorno.h"
 #include "platform/entorno_ventanas.h"
@@ -75,7 +77,7 @@ int* SettingCasilla(Configuracion& c, int i) {
 }  // namespace
 
 bool LogicaConfigura::CaracterPermitido(int caja, QChar c) {
-  if (caja == 0) return c.isDigit() && c.unicode() < 128;
+  if (caja == 0) return (c.isDigit() && c.unicode() < 128) || c == u'%';
   if (caja == 1 || caja == 5 || caja == 6 || caja == 7) return (c.isDigit() && c.unicode() < 128) || c == u'.';
   return true;
 }
@@ -140,11 +142,13 @@ bool LogicaConfigura::Aceptar() {
     CajaRechazada = caja;
     return false;
   };
-  // More decimals than nine draw the amounts of a document over each other; a tax above
-  // the whole price is a typing slip (16 typed after the shown 19 gives 1916).
+  // More decimals than nine draw the amounts of a document over each other; a tax is a
+  // percentage, "16%" as much as 16, and one above the whole price is a typing slip (16
+  // typed after the shown 19 gives 1916).
   if (Entero(Text1[1]) > 9)
     return rechazar(1, QStringLiteral("Debe indicar entre 0 y 9 cifras decimales en dineros"));
-  if (ConvertirEnNumero(Text1[0]) > 100)
+  double iva = 0;
+  if (!LeerPorcentaje(ACp1252(Text1[0]), &iva))
     return rechazar(0, QStringLiteral("Debe indicar un IVA por defecto entre 0 y 100"));
   if (Text1[8].trimmed().isEmpty())
     return rechazar(8, QStringLiteral("Debe indicar un nombre para la Identificación Fiscal"));
@@ -160,7 +164,7 @@ bool LogicaConfigura::Aceptar() {
 
   Configuracion& c = Config();
   c.DecimalesDinero = Entero(Text1[1]);
-  c.IVAVigente = ConvertirEnNumero(Text1[0]);
+  c.IVAVigente = iva;
   c.SiglaIdentificacionFiscal = Text1[8];
   c.VigenciaMinContratos = std::max(0, Entero(Text1[9]));
   // Blank paths are stored blank.
@@ -203,7 +207,8 @@ namespace {
 class CajaConfigura : public QLineEdit {
  public:
   CajaConfigura(int indice, QWidget* padre) : QLineEdit(padre), indice_(indice) {
-    if (indice == 0) setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
+    // The tax: a whole percentage, its "%" at the end or none.
+    if (indice == 0) setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*%?")), this));
     else if (indice == 1 || indice == 5 || indice == 6 || indice == 7)
       setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), this));
   }

@@ -18,6 +18,7 @@
 #include "platform/carpetas.h"
 #include "platform/documentos_escritorio.h"
 #include "platform/entorno.h"
+#include "platform/medidas_ventana.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
 #include "shell/velmaraf.h"
@@ -614,6 +615,26 @@ void MostrarVentanaExplorador() {
   // Unloading clears the mark.
   v->Logica().CancelarCopiado();
 }
+
+// The help over the explorer, where the screen leaves no room beside it (it is maximised):
+// the store list to the right of the stores' names, so that the toolbar, the tree of
+// places, the folders, the names and the status line stay in sight.
+namespace {
+QRect ParteAyudaExplorador(const VentanaExplorador& v) {
+  const QListWidget* lista = v.File1();
+  if (!lista || !lista->isVisible()) return {};
+  int nombres = 0;
+  for (int i = 0; i < lista->count(); ++i)
+    nombres = std::max(nombres, lista->fontMetrics().horizontalAdvance(lista->item(i)->text()));
+  // The icon, its gap and a blank each side of the name.
+  const int derecha = lista->iconSize().width() + nombres + 3 * lista->fontMetrics().horizontalAdvance(u' ') + 12;
+  const QRect r = lista->viewport()->geometry();
+  const QPoint esquina = lista->mapTo(&v, r.topLeft());
+  return QRect(esquina + QPoint(derecha, 0), QSize(std::max(1, r.width() - derecha), r.height()));
+}
+[[maybe_unused]] const bool kReglaAyuda = RegistrarReglaAyuda<VentanaExplorador>(
+    "explorador de proyectos", "la barra, el árbol de lugares, las carpetas y los nombres", &ParteAyudaExplorador);
+}  // namespace
 
 // Back to the start state with the rest of the process (tests run each case from there).
 namespace {

@@ -12,6 +12,7 @@
 #include "kernel/textos.h"
 #include "platform/cp1252.h"
 #include "platform/mensajes.h"
+#include "shell/avance_hasta_ventana.h"
 #include "shell/ciclo_almacen.h"
 
 namespace velmara {
@@ -45,7 +46,7 @@ class Maestro {
 
 }  // namespace
 
-std::vector<std::vector<QString>> FilasSinVinculo() {
+std::vector<std::vector<QString>> FilasSinVinculo(Progreso& avance) {
   std::vector<std::vector<QString>> filas;
   std::string bytes;
   const QString dsv = ResolverNombre(RutasAlmacen().RutaSinVinculo);
@@ -55,7 +56,11 @@ std::vector<std::vector<QString>> FilasSinVinculo() {
                   Diseno(TipoRegistro::Insumo).Campo(RegInsumo::Descripcion));
   Maestro centros(indices.IndiceCentros, RutasAlmacen().RutaCentros, RegCentro::Largo,
                   Diseno(TipoRegistro::Centro).Campo(RegCentro::Descripcion));
+  const int64_t total = int64_t(bytes.size() / RegSinVinculo::Largo);
+  filas.reserve(size_t(total));
+  AvancePorcentaje leidos(&avance);
   for (size_t desde = 0; desde + RegSinVinculo::Largo <= bytes.size(); desde += RegSinVinculo::Largo) {
+    leidos.Poner(int64_t(desde / RegSinVinculo::Largo) + 1, total);
     const std::string_view reg(bytes.data() + desde, RegSinVinculo::Largo);
     const std::string_view codigo =
         LeerCampoRecortado(reg, {RegSinVinculo::InicioCodigo, RegSinVinculo::LargoCodigo});
@@ -93,12 +98,18 @@ DefinicionVerifica DefinicionDesvincula() {
 Verifica* ClickDesvinculados() {
   if (!PresupuestoAsociadoConAviso()) return nullptr;
   AsignarArchivosPresupuesto(CabeceraAlmacen().PresupuestoAsociado);
+  // One progress window from the sort until the list is on the screen: reading and listing
+  // hundreds of thousands of elements takes seconds after the sort ends.
+  AvanceHastaVentana avance;
   const QString error = GenerarElementosSinVinculo();
   if (!error.isEmpty()) {
+    avance.Cerrar();
     MsgBox(error, Msg::Critico, QStringLiteral("Elementos sin Vínculo"));
     return nullptr;
   }
-  return MostrarVerifica(DefinicionDesvincula());
+  Verifica* v = MostrarVerifica(DefinicionDesvincula(), &AvanceProceso());
+  avance.HastaEnPantalla(v);
+  return v;
 }
 
 }  // namespace velmara

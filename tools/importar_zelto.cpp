@@ -153,7 +153,8 @@ bool ElegirPresupuesto(int tipo, const QString& orden) {
 }
 
 bool Mostrar(const ResultadoImportacion& r, const QString& titulo) {
-  if (!r.Correcto && !r.Error.isEmpty()) MsgBox(r.Error, Msg::Critico, titulo);
+  if (!r.Correcto && !r.Error.isEmpty())
+    MsgBox(r.Error, Msg::Critico, r.Danado ? QString::fromUtf8(TituloPresupuestoDanado) : titulo);
   return r.Correcto;
 }
 
@@ -186,44 +187,23 @@ void ClickImportarPresupuesto() {
   };
   h.PresupuestoAsociado = elegido;
   h.RecalcularPresupuesto = -1;
-  // The stages under the progress window; a box one of them must show still takes its answer.
-  ResultadoImportacion omitidos;
-  auto paso = [&](const ResultadoImportacion& r) {
-    omitidos += r;
-    return Mostrar(r, titulo);
-  };
-  const bool bien =
-      EjecutarConAvance(titulo, TituloEtapa(EtapaImportacion::Presupuesto), [&](Progreso& avance) {
+  // The refresh and the imports in one transaction under the progress window; a box one of
+  // them must show still takes its answer.
+  const ResultadoImportacion r = ImportarPresupuestoConAvance(
+      titulo, {{PasoImportacion::Recursos, PasoImportacion::Items, PasoImportacion::CrearIndirectos}, true, false},
+      [&] {
         AsignarArchivosPresupuesto(elegido);
         AsignarClasesRecursos();
         const QString aviso = AbrirPresupuesto();
         if (!aviso.isEmpty()) MsgBox(aviso, Msg::Critico, titulo);
-        {
-          // The refresh's own stages show on this window.
-          AvanceDentro dentro(avance);
-          EjecutarActualizacionPresupuesto(true, false, false, &dentro);
-        }
-        EmpezarEtapa(avance, EtapaImportacion::Recursos);
-        bool hecho = paso(ImportarRecursosPresupuesto(&avance));
-        if (hecho) EmpezarEtapa(avance, EtapaImportacion::Items);
-        hecho = hecho && paso(ImportarItemsPresupuesto(&avance));
-        if (hecho) {
-          EmpezarEtapa(avance, EtapaImportacion::Indirectos);
-          CalcularFactorAIU();
-        }
-        hecho = hecho && paso(CrearCentrosIndirectos(&avance));
-        EmpezarEtapa(avance, EtapaImportacion::Indices);
-        CargarIndicesAlmacen(false);
-        avance.Paso(100);
-        return hecho;
       });
-  if (!bien) {
+  if (!AvisarImportacion(r, titulo, false)) {
     sinVincular();
     HabilitarMenusPrincipal();
     return;
   }
   if (ServiciosAlmacen().MostrarResumenAlmacen) ServiciosAlmacen().MostrarResumenAlmacen(0);
-  AvisarOmitidosPresupuesto(omitidos, titulo);
+  AvisarOmitidosPresupuesto(r, titulo);
   if (MsgBox(QStringLiteral("Desea vincular este Almacén con el Presupuesto\rZELTO que acaba de importar?\r\r"),
              Msg::SiNo | Msg::Pregunta, QStringLiteral("Vincular al Presupuesto")) == RespSi) {
     h.PresupuestoAsociado = elegido;

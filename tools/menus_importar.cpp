@@ -24,6 +24,7 @@
 #include "shell/aviso_apertura.h"
 #include "shell/ciclo_almacen.h"
 #include "shell/velmaraf.h"
+#include "shell/avance_hasta_ventana.h"
 #include "shell/ventana_avance.h"
 #include "tools/importacion_maestros.h"
 #include "tools/importar_zelto.h"
@@ -249,7 +250,7 @@ DefinicionVerifica DefinicionVerificacion() {
                 {QStringLiteral(" Código "), ColoresTitulo::Columnas},
                 {QStringLiteral(" Problema "), ColoresTitulo::Ninguno}};
   d.ColumnasCodigo = {1, 4};
-  d.Filas = &FilasVerificacion;
+  d.Filas = [](Progreso&) { return FilasVerificacion(); };
   d.DobleClick = [](Cuadricula& g, int fila) {
     MostrarAviso(AbrirDocumentoDesdeInforme(ACp1252(g.TextMatrix(fila, 3)), ACp1252(g.TextMatrix(fila, 2))));
   };
@@ -271,12 +272,17 @@ Verifica* ClickVerificar() {
     // Refused with "Proceso Bloqueado" while another user holds a process of the store.
     if (!ReconstruirBajoBloqueo(0, 0)) return nullptr;
     GrabarCabeceraAlmacen();
+  }
+  // One progress window from the verification until its list is on the screen.
+  AvanceHastaVentana avance;
+  if (r == RespSi) {
     const ResultadoVerificacion v =
-        EjecutarConAvance(titulo, QStringLiteral("Verificando el almacén..."), [](Progreso& avance) {
+        EjecutarConAvance(titulo, QStringLiteral("Verificando el almacén..."), [](Progreso& progreso) {
           PunteroEspera reloj;
-          return GenerarVerificacionAlmacen(&avance);
+          return GenerarVerificacionAlmacen(&progreso);
         });
     if (!v.Correcto) {
+      avance.Cerrar();
       MsgBox(v.Error, Msg::Critico, titulo);
       return nullptr;
     }
@@ -285,11 +291,14 @@ Verifica* ClickVerificar() {
     problemas = ContarProblemasVerificacion();
   }
   if (problemas == 0) {
+    avance.Cerrar();
     MsgBox(QStringLiteral("El almacén no presenta inconsistencias.\r"), Msg::Informacion,
            QStringLiteral("Almacén Completo"));
     return nullptr;
   }
-  return MostrarVerifica(DefinicionVerificacion());
+  Verifica* lista = MostrarVerifica(DefinicionVerificacion(), &AvanceProceso(), titulo);
+  avance.HastaEnPantalla(lista);
+  return lista;
 }
 
 void RegistrarMenusImportarVerificar() {

@@ -96,10 +96,19 @@ bool Verifica::Llenar() {
     RegistrarEstiloCelda(0, c, texto, fondo, true, 2);
   }
   // One row per record; with none, the one empty row under the headings.
-  const std::vector<std::vector<QString>> filas = propia_.Filas ? propia_.Filas() : std::vector<std::vector<QString>>{};
+  // The reading of the rows takes the first half of the bar, the filling of the grid the other.
+  Progreso ninguno;
+  Progreso& avance = avanceListado_ ? *avanceListado_ : ninguno;
+  AvanceDentro lectura(avance);
+  lectura.Preparar(200);
+  const std::vector<std::vector<QString>> filas =
+      propia_.Filas ? propia_.Filas(lectura) : std::vector<std::vector<QString>>{};
   g.Rows(std::max(2, int(filas.size()) + 1));
-  for (size_t r = 0; r < filas.size(); ++r)
+  AvancePorcentaje llenado(&avance);
+  for (size_t r = 0; r < filas.size(); ++r) {
     for (int c = 0; c < g.Cols() && c < int(filas[r].size()); ++c) g.TextMatrix(int(r) + 1, c, filas[r][size_t(c)]);
+    llenado.Poner(int64_t(filas.size() + r + 1), int64_t(filas.size()) * 2);
+  }
   g.Row(1);
   g.Col(0);
   g.TerminarLote();
@@ -139,8 +148,16 @@ void Verifica::DobleClickDatos() {
   grilla_.Col(col);
 }
 
-Verifica* MostrarVerifica(DefinicionVerifica d) {
-  return MostrarVentanaInforme<Verifica>([](Verifica* v) { v->CargarVerifica(); }, std::move(d));
+Verifica* MostrarVerifica(DefinicionVerifica d, Progreso* avance, const QString& captionAvance) {
+  const QString caption = captionAvance.isEmpty() ? d.Caption : captionAvance;
+  return MostrarVentanaInforme<Verifica>(
+      [avance, &caption](Verifica* v) {
+        if (avance) avance->Mostrar(caption, QStringLiteral("Generando Informe..."));
+        v->AvanceListado(avance);
+        v->CargarVerifica();
+        v->AvanceListado(nullptr);
+      },
+      std::move(d));
 }
 
 }  // namespace velmara

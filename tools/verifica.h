@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "kernel/avance.h"
 #include "reporting/ventana_informe.h"
 
 namespace velmara {
@@ -29,8 +30,8 @@ struct DefinicionVerifica {
   std::vector<ColumnaVerifica> Columnas;
   // The columns (from 1) that hold codes: the workbook keeps them as text, zeros and all.
   std::vector<int> ColumnasCodigo;
-  // The data rows, in order, each with a text per column.
-  std::function<std::vector<std::vector<QString>>()> Filas;
+  // The data rows, in order, each with a text per column; the reading told as its progress.
+  std::function<std::vector<std::vector<QString>>(Progreso& avance)> Filas;
   // A double click on data row `fila` of the grid.
   std::function<void(Cuadricula& grilla, int fila)> DobleClick;
 };
@@ -45,6 +46,8 @@ class Verifica : public VentanaInforme {
   void CargarVerifica();
   // Button 4: print or export with the work's name and the caption as titles.
   void ImprimirVerificacion();
+  // Where the next listing tells its progress (nullptr: nowhere).
+  void AvanceListado(Progreso* avance) { avanceListado_ = avance; }
 
  protected:
   bool TeclaPropia(QKeyEvent* e) override;
@@ -54,10 +57,13 @@ class Verifica : public VentanaInforme {
   static DefinicionInforme Definir(const DefinicionVerifica& d, Verifica* v);
   bool Llenar();
   DefinicionVerifica propia_;
+  Progreso* avanceListado_ = nullptr;
 };
 
 // Shows the window modeless over the disabled main window; its closing enables the main
-// window again. Returns the window (deleted when closed).
-Verifica* MostrarVerifica(DefinicionVerifica d);
+// window again. Returns the window (deleted when closed). Its first listing (reading the
+// rows, filling the grid) is told to `avance` under the heading "Generando Informe...", with
+// the caption given (the task's, on a window that keeps its size), else the window's.
+Verifica* MostrarVerifica(DefinicionVerifica d, Progreso* avance = nullptr, const QString& captionAvance = {});
 
 }  // namespace velmara

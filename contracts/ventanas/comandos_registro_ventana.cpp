@@ -268,30 +268,6 @@ bool LogicaVentanaRegistro::ComandoRegistro(ComandoEditor comando, int shift,
       Sincronizar();
       return true;
     }
-    case ComandoEditor::MarcarHastaActual:
-    case ComandoEditor::MarcarDesdeActual:
-      // The record being typed is not in the file yet: nothing to mark up to or from.
-      if (e.ModoEditor == Vista::Creacion) return true;
-      break;
-    case ComandoEditor::DialogoMarcar: {
-      if (e.ModoEditor != Vista::Creacion) break;
-      std::array<bool, kOperacionesMarca> sinRegistro{};
-      sinRegistro[0] = sinRegistro[7] = sinRegistro[8] = true;
-      const int operacion = PedirComandoMarca(sinRegistro);
-      if (operacion <= 1 || operacion >= 8) return true;
-      ContextoMarca m;
-      m.Archivo = ArchivoDeComandos();
-      m.Columnas = CamposDeEditor(e);
-      for (int k = 1; k <= e.NumColumnas(); ++k) m.Titulos << e.Col(k).Titulo(1).trimmed();
-      m.NumeroCamposCriterio = e.NumeroCamposCriterio > 0 ? e.NumeroCamposCriterio : -1;
-      m.ColumnaActual = e.ColumnaActual;
-      m.TextoCelda = e.TextoCelda(1, e.ColumnaActual);
-      e.CerrarArchivoEditor();
-      MarcarRegistros(m, operacion);
-      e.AbrirArchivoEditor();
-      Sincronizar();
-      return true;
-    }
     case ComandoEditor::CortarRegistro:
       if (e.ModoEditor == Vista::Tabla) CortarRegistroVentana();
       return true;

@@ -272,22 +272,11 @@ int CampoInicioFinFicha(const ModeloEditor& e, FamiliaRegistro fam, int tecla) {
   return Usable(e, d, 1);
 }
 
-bool TeclaFichaRegistro(ModeloEditor& e, FamiliaRegistro fam, VistaRegistro& vista, const RolesEditorRegistro& roles,
-                        int& codigo, int shift) {
-  const int inicio = CampoInicioRenglones(fam);
+bool TeclaFichaRegistro(ModeloEditor& e, FamiliaRegistro fam, int& codigo, int shift) {
   e.RangoRenglonesVisibles();
   const int f = e.ColumnaActual, P = e.PrimerCampoVisible, U = e.UltimoCampoVisible;
   const bool linea = f >= P && f <= U;
-  // The cell stored and redrawn, checked without messages (its answer does not stop the
-  // move), its description drawn with the totals.
-  auto Comprobar = [&] {
-    e.GuardarCelda(ACp1252(e.Caja.Texto), e.RegistroActual, f);
-    e.DibujarCelda(e.RegistroActual, f);
-    // The cells the check fills (a centre's description) are drawn with it.
-    if (e.Ganchos.ValidarCelda) e.ValidarCeldaRedibujando(f, false);
-    else if (roles.ValidarCelda) roles.ValidarCelda(f, false);
-    vista.DibujarDescripcionCampo(f, true);
-  };
+  auto Comprobar = [&] { e.ConfirmarCeldaFicha(); };
   auto Ir = [&](int destino) {
     e.ColumnaActual = std::clamp(destino, 1, e.NumColumnas());
     e.UbicarCajaEdicion();
@@ -305,8 +294,6 @@ bool TeclaFichaRegistro(ModeloEditor& e, FamiliaRegistro fam, VistaRegistro& vis
     }
     return f;
   };
-  // The same field of the next line, from the last line to the page's first.
-  auto LineaSiguiente = [&] { return f + CamposPorRenglon > U ? f + CamposPorRenglon - RenglonesPorPaginaRegistro * CamposPorRenglon : f + CamposPorRenglon; };
   if (shift == 0 && (codigo == 13 || codigo == 38 || codigo == 40)) {
     const int destino = CampoPorOrdenFicha(e, fam, codigo);
     if (destino <= 0) return false;
@@ -323,20 +310,6 @@ bool TeclaFichaRegistro(ModeloEditor& e, FamiliaRegistro fam, VistaRegistro& vis
     Comprobar();
     const bool adelante = shift == 0 && codigo != 37;
     return Ir(linea ? PasoPagina(adelante ? 1 : -1) : f);
-  }
-  if (codigo == 13 && shift == Mayus::Shift) {
-    if (!linea) return false;
-    Comprobar();
-    return Ir(LineaSiguiente());
-  }
-  if ((codigo == 13 || codigo == 187) && shift == Mayus::Ctrl) {
-    codigo = 0;
-    if (!linea || f - inicio < CamposPorRenglon) return true;
-    // The line above's text of the field, then the same field of the next line.
-    e.GuardarCelda(e.TextoCelda(1, f - CamposPorRenglon), e.RegistroActual, f);
-    e.DibujarCelda(e.RegistroActual, f);
-    vista.DibujarDescripcionCampo(f, true);
-    return Ir(LineaSiguiente());
   }
   return false;
 }
@@ -366,6 +339,7 @@ std::shared_ptr<VistaRegistro> ConfigurarEditorRegistro(ModeloEditor& e, Familia
   const DisenoRegistro& d = DisenoDe(f);
   e.RutaArchivoActual = ruta;
   e.LargoRegistroActual = LargoRegistroContrato;
+  e.DisenoEditado = &d;
   e.PosicionMarca = LargoRegistroContrato;
   e.ConIndiceCodigos = true;
   e.InicioCodigo = 1;
@@ -423,6 +397,9 @@ std::shared_ptr<VistaRegistro> ConfigurarEditorRegistro(ModeloEditor& e, Familia
   e.PosYMarcaFicha = disp.PosicionMarcaY;
   e.BarraFichaDisenada = QRect(997, 58, 16, 680);
   e.CentrarVentanaEditor = true;
+  e.NuevoEnPrimerCampo = true;
+  e.FinEnPrimerCampo = true;
+  e.AvisoSinMarcados = false;
   const Configuracion& cfg = Config();
   e.FuenteEditor = QStringLiteral("Arial");
   if (cfg.FuenteTamanoEdicion > 0) FijarFuenteEdicion(e, cfg.FuenteTamanoEdicion);
@@ -455,8 +432,8 @@ std::shared_ptr<VistaRegistro> ConfigurarEditorRegistro(ModeloEditor& e, Familia
   e.Ganchos.DescripcionCampo = [vista](int campo, bool conTotales) { vista->DibujarDescripcionCampo(campo, conTotales); };
   e.Ganchos.PaginaCargada = [vista] { vista->CalcularTotales(); };
   e.Ganchos.Dibujar = [vista](QPainter& p, int renglon, int columna) { vista->Dibujar(p, renglon, columna); };
-  e.Ganchos.TeclaFicha = [&e, f, vista, roles](int& codigo, int shift) {
-    return TeclaFichaRegistro(e, f, *vista, roles, codigo, shift);
+  e.Ganchos.TeclaFicha = [&e, f](int& codigo, int shift) {
+    return TeclaFichaRegistro(e, f, codigo, shift);
   };
   e.Ganchos.ColumnasVista = [&e, f, reglas = roles.ColumnasPorVista](int vista) {
     ColumnasDeVista(e, f, reglas, vista);

@@ -142,10 +142,9 @@ int CampoInicioFinFicha(const ModeloEditor& e, FamiliaRegistro f, int tecla);
 
 // The card's own keys, each after the cell was stored, checked and described: Enter, Up,
 // Down, Home and End by the field order; Tab and Right, Shift+Tab and Left inside the
-// lines of the page; Shift+Enter the same field of the next line; Ctrl+Enter (or
-// Ctrl+"=") the line above's text, then the next line. False leaves the key to the editor.
-bool TeclaFichaRegistro(ModeloEditor& e, FamiliaRegistro f, VistaRegistro& vista, const RolesEditorRegistro& roles,
-                        int& codigo, int shift);
+// lines of the page. False leaves the key to the editor (Shift+Enter and Ctrl+Enter are
+// the editor's own).
+bool TeclaFichaRegistro(ModeloEditor& e, FamiliaRegistro f, int& codigo, int shift);
 
 // Lays out `e` over `ruta` for the family (the payment prefix names a payment kind's
 // codes; contracts have none) and plugs the roles, the cell rules and the card's drawing

@@ -48,7 +48,7 @@ QString RutaPagos(int tipo) {
   return ResolverNombre(tipo == TipoPagoManoObra ? RutasAlmacen().RutaPagosMO : RutasAlmacen().RutaPagosGenerales);
 }
 
-QString RutaContratoElegido() { return ResolverNombre(Almacen().AlmacenActual + QStringLiteral(".KJ")); }
+QString RutaContratoElegido() { return ResolverNombre(RutasAlmacen().RutaContratoPlanilla); }
 
 // Tools (1-based buttons of the strip).
 enum Herramienta { HFecha = 1, HContratos, HHistorial, HBuscar, HImprimir, HFuente, HAyuda };

@@ -58,6 +58,10 @@ std::vector<QStringList> LeerCsv(const QString& texto);
 // strict mode: what each test starts from (the shared main runs it before each test).
 void EstadoInicial();
 
+// The body of every test program's main: a QApplication on the platform QT_QPA_PLATFORM
+// names, then every test, each from EstadoInicial with the scripted user strict.
+int EjecutarPruebas(int argc, char** argv);
+
 // For the rest of its scope the test works as the ordinary user "nobody" when it runs as
 // root (root ignores permission bits, and CI runs as root): the effective user, group and
 // supplementary groups are switched, and given back when the guard goes. `accesibles`

@@ -1,59 +1,14 @@
-// Every test executable starts here: a QApplication on the offscreen platform, and each
-// test from the process's start state with strict scripted answers, so that no test
-// waits for a person, depends on another, or lets an unexpected question pass.
-#include <gtest/gtest.h>
+// Every test executable starts here, on the offscreen platform (a program whose tests need
+// a real display has a main of its own that starts one, then runs EjecutarPruebas).
+#include <QByteArray>
+#include <QString>
 
-#include <QApplication>
-#include <QPointer>
-#include <QWidget>
-#include <clocale>
-#include <cstdio>
-#include <vector>
-
-#include "platform/mensajes.h"
 #include "tests/apoyo/apoyo.h"
 
-namespace {
-
-void FalloGuion(const QString& descripcion) { ADD_FAILURE() << descripcion.toStdString(); }
-
-class EstadoPorPrueba : public ::testing::EmptyTestEventListener {
- public:
-  void OnTestStart(const ::testing::TestInfo&) override { velmara::prueba::EstadoInicial(); }
-  // Still inside the test: a failure here is the test's.
-  void OnTestEnd(const ::testing::TestInfo& prueba) override {
-    velmara::GuionUsuario::ComprobarRespuestasUsadas();
-    // A failed test shows what the program said and asked, in order, with the answers.
-    if (prueba.result()->Failed())
-      for (const auto& m : velmara::GuionUsuario::Mostrados())
-        std::printf("  [%s %d -> %d] %s\n", qUtf8Printable(m.clase), m.estilo, m.respuesta,
-                    qUtf8Printable(QString(m.texto).replace(u'\n', QStringLiteral(" | "))));
-    velmara::GuionUsuario::Limpiar();
-    // A window the test left behind would be the next test's: each test closes its own.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    std::vector<QPointer<QWidget>> quedan;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      ADD_FAILURE() << "window left open: " << w->metaObject()->className() << " \""
-                    << w->windowTitle().toStdString() << "\"";
-      if (!w->parentWidget()) quedan.emplace_back(w);  // its own windows go with it
-    }
-    for (const auto& w : quedan) delete w.data();
-  }
-};
-
-}  // namespace
-
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  // Numbers in files always use "." whatever the user's locale; Qt has just set it from the environment.
-  std::setlocale(LC_NUMERIC, "C");
-  QApplication::setApplicationName(QStringLiteral("velmara-pruebas"));
-  // The scripted user is the message service of every test: it answers before any box the
-  // program's start-up may register, and records what was asked (strict: see EstadoInicial).
-  velmara::GuionUsuario::Activar();
-  velmara::GuionUsuario::FijarAvisoFallo(&FalloGuion);
-  ::testing::InitGoogleTest(&argc, argv);
-  ::testing::UnitTest::GetInstance()->listeners().Append(new EstadoPorPrueba);
-  return RUN_ALL_TESTS();
+  // Offscreen always; a test that needs another screen starts the program again with its own
+  // (offscreen:configfile=...).
+  if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1String("offscreen")))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  return velmara::prueba::EjecutarPruebas(argc, argv);
 }

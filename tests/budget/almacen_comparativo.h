@@ -5,8 +5,11 @@
 #include <QDir>
 #include <map>
 
+#include "budget/actualizar_presupuesto.h"
 #include "budget/archivos_presupuesto.h"
 #include "budget/cronograma.h"
+#include "budget/enlace_presupuesto.h"
+#include "kernel/almacen.h"
 #include "kernel/cabecera.h"
 #include "kernel/configuracion.h"
 #include "kernel/disenos.h"
@@ -14,6 +17,7 @@
 #include "kernel/registros.h"
 #include "kernel/rutas.h"
 #include "kernel/rutas_presupuesto.h"
+#include "shell/ciclo_almacen.h"
 #include "tests/apoyo/apoyo.h"
 #include "tests/presupuesto_prueba/presupuesto_prueba.h"
 
@@ -150,6 +154,27 @@ class AlmacenComparativo : public EntornoPrueba {
 
  protected:
   QString base_;
+};
+
+// The same store open (its header written) with its budget linked and refreshed: the
+// listings beside the budget, the store's copy of them.
+class AlmacenConPresupuesto : public AlmacenComparativo {
+ protected:
+  void SetUp() override {
+    AlmacenComparativo::SetUp();
+    Almacen().AlmacenActual = Datos() + QStringLiteral("OBRA");
+    ASSERT_TRUE(GrabarCabeceraAlmacen());
+    RegistrarEnlacePresupuesto();
+    const ResultadoActualizacion r = ActualizarPresupuestoVinculado(true, false);
+    ASSERT_TRUE(r.recalculado) << r.error.toStdString();
+    ASSERT_TRUE(GrabarCabeceraAlmacen());
+  }
+  void TearDown() override {
+    QuitarEnlacePresupuesto();
+    ReiniciarServiciosAlmacen();
+    AlmacenComparativo::TearDown();
+  }
+  QString Ruta(const char* extension) const { return base_ + u'.' + QLatin1String(extension); }
 };
 
 }  // namespace velmara::prueba

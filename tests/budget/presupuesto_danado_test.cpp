@@ -29,18 +29,11 @@
 namespace velmara::prueba {
 namespace {
 
-class PresupuestoDanado : public AlmacenComparativo {
+class PresupuestoDanado : public AlmacenConPresupuesto {
  protected:
   void SetUp() override {
-    AlmacenComparativo::SetUp();
+    AlmacenConPresupuesto::SetUp();
     RutasAlmacen().RutaTrabajoItemsCentros = Programa() + QStringLiteral("IVC.TMP");
-    Almacen().AlmacenActual = Datos() + QStringLiteral("OBRA");
-    ASSERT_TRUE(GrabarCabeceraAlmacen());
-    RegistrarEnlacePresupuesto();
-    // The budget as a refresh leaves it: listings beside it, the store's copy of them.
-    const ResultadoActualizacion r = ActualizarPresupuestoVinculado(true, false);
-    ASSERT_TRUE(r.recalculado) << r.error.toStdString();
-    ASSERT_TRUE(GrabarCabeceraAlmacen());
     // A dialog (the comparison's dates) means the command went on.
     FijarGuionDialogos([](QDialog& d) {
       ADD_FAILURE() << d.objectName().toStdString();
@@ -49,14 +42,11 @@ class PresupuestoDanado : public AlmacenComparativo {
   }
   void TearDown() override {
     FijarGuionDialogos(nullptr);
-    QuitarEnlacePresupuesto();
-    ReiniciarServiciosAlmacen();
-    AlmacenComparativo::TearDown();
+    AlmacenConPresupuesto::TearDown();
   }
   std::string Todo() const {
     return BytesCarpetas({Datos(), Datos() + QStringLiteral("ppto/"), Programa()});
   }
-  QString Ruta(const char* extension) const { return base_ + u'.' + QLatin1String(extension); }
 };
 
 TEST_F(PresupuestoDanado, CadaOrdenLoNombraYNoCambiaNada) {

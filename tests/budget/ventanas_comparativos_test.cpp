@@ -10,6 +10,7 @@
 #include "budget/archivos_presupuesto.h"
 #include "budget/centros_items.h"
 #include "budget/cronograma.h"
+#include "budget/insumos_recursos.h"
 #include "editor/fechas_cronograma.h"
 #include "kernel/almacen.h"
 #include "kernel/cabecera.h"
@@ -292,6 +293,86 @@ TEST_F(VentanasComparativos, Desglosado) {
   EXPECT_FALSE(v->chkDinero()->isEnabled());
   EXPECT_EQ(v->Grilla().Cols(), 10);
   v->close();
+}
+
+// The budget's items cut outside the program while a comparison is open: switching its
+// progress source builds it again, which is refused in one box titled "Presupuesto dañado"
+// that names the file; the option stays as the user chose it and the grid shows no figures,
+// however it is listed again, until a build goes through. Before, the box was titled
+// "VELMARA" and the grid kept the other source's figures under the new option.
+TEST_F(VentanasComparativos, ConElPresupuestoDanadoLaComparacionNoMuestraCifras) {
+  Cronograma().FechaInicioAvance = "20240105";
+  Cronograma().FechaCorteAvance = "20240301";
+  RutasAlmacen().RutaTrabajoRecursosInsumos = Programa() + QStringLiteral("RVI.TMP");
+  struct Caso {
+    const char* nombre;
+    int DatosCabecera::*opcion;
+    int desde;  // the source the window opens on (0 the schedule, 1 the centres)
+    QString (*generar)();
+    std::function<std::unique_ptr<VentanaInforme>()> abrir;
+  };
+  const Caso casos[] = {
+      {"centros vs items", &DatosCabecera::OpcionAvanceItems, 1, &GenerarCentrosVsItems,
+       [] {
+         auto v = std::make_unique<ItemVsCen>();
+         v->CargarItemVsCen();
+         return v;
+       }},
+      {"insumos vs recursos", &DatosCabecera::OpcionAvanceRecursos, 0, &GenerarInsumosVsRecursos,
+       [] {
+         ModoPlanSuministros() = 0;
+         auto v = std::make_unique<RecsVsIns>();
+         v->CargarRecsVsIns();
+         return v;
+       }},
+      {"desglosado", &DatosCabecera::OpcionAvanceDesglose, 0, &GenerarAnalisisReales,
+       [] {
+         auto v = std::make_unique<Desglosado>();
+         v->CargarDesglosado();
+         return v;
+       }},
+  };
+  const QString itm = base_ + QStringLiteral(".ITM");
+  const std::string sano = LeerBytes(itm);
+  const QString opcion = QStringLiteral("Option1");
+  // Headings and one empty row, as an empty listing shows.
+  auto sinCifras = [](VentanaInforme& v) {
+    const Cuadricula& g = v.Grilla();
+    if (g.Rows() != g.FixedRows() + 1) return false;
+    for (int c = 0; c < g.Cols(); ++c)
+      if (!g.TextMatrix(g.FixedRows(), c).trimmed().isEmpty()) return false;
+    return true;
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    ASSERT_TRUE(prueba::EscribirBytes(itm, sano));
+    CabeceraAlmacen().*c.opcion = c.desde != 0 ? -1 : 0;
+    ASSERT_EQ(c.generar(), QString());
+    auto v = c.abrir();
+    ASSERT_TRUE(v->Opcion(opcion, c.desde)->isChecked());
+    const int filas = v->Grilla().Rows();
+    ASSERT_GT(filas, v->Grilla().FixedRows() + 1);
+
+    ASSERT_TRUE(prueba::EscribirBytes(itm, sano.substr(0, sano.size() - 100)));
+    GuionUsuario::Limpiar();
+    v->Opcion(opcion, 1 - c.desde)->click();
+    ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u) << GuionUsuario::UltimoTexto().toStdString();
+    EXPECT_EQ(GuionUsuario::Mostrados()[0].titulo, QStringLiteral("Presupuesto dañado"));
+    EXPECT_TRUE(GuionUsuario::Mostrados()[0].texto.contains(itm + u'\n')) << GuionUsuario::UltimoTexto().toStdString();
+    EXPECT_TRUE(v->Opcion(opcion, 1 - c.desde)->isChecked());
+    EXPECT_EQ(CabeceraAlmacen().*c.opcion != 0, c.desde == 0);
+    EXPECT_TRUE(sinCifras(*v));
+    v->Listar();
+    EXPECT_TRUE(sinCifras(*v));
+
+    // The budget back: the first source's figures again.
+    ASSERT_TRUE(prueba::EscribirBytes(itm, sano));
+    GuionUsuario::Limpiar();
+    v->Opcion(opcion, c.desde)->click();
+    EXPECT_TRUE(GuionUsuario::Mostrados().empty()) << GuionUsuario::UltimoTexto().toStdString();
+    EXPECT_EQ(v->Grilla().Rows(), filas);
+    v->close();
+  }
 }
 
 // Centres versus items: never both money and percentages off; the link column; the

@@ -105,6 +105,7 @@
 #include "kernel/permisos.h"
 #include "platform/carpetas.h"
 #include "platform/cuadricula.h"
+#include "platform/documentos_escritorio.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
 #include "reporting/ventana_informe.h"
@@ -112,7 +113,9 @@
 #include "shell/datos_generales.h"
 #include "shell/menus_logica.h"
 #include "shell/velmaraf.h"
+#include "shell/ventana_ayuda.h"
 #include "tests/apoyo/apoyo.h"
+#include "tests/shell/lo_que_se_lee.h"
 
 namespace velmara {
 namespace {
@@ -124,6 +127,10 @@ const std::vector<std::vector<const char*>> kRecorridos = {{"guia/guiavelmara.ht
                                                            {"tutor.html", "guia/guiavelmara.html"}};
 
 QString g_salida;  // where the pictures go
+// The reader keeps the page open in the help window while he follows it (VELMARA_CON_AYUDA
+// set): on the screen the run has, the help must leave in sight what each window opened
+// is read by, before and after F1 in it.
+bool g_conAyuda = false;
 QString g_raiz;    // the temporary folder, shown as an ordinary home folder in the pictures
 const QString kCasa = QStringLiteral("/home/usuario/");
 int g_fallos = 0;
@@ -568,12 +575,61 @@ void ConModales(const std::function<void()>& accion) {
   Procesar();
 }
 
+// Where the help stands now over the window in front: what it covers there of what that
+// window is read by fails the run.
+void MirarAyuda(const QString& momento) {
+  if (!g_conAyuda) return;
+  VentanaAyuda* a = VentanaAyudaAbierta();
+  QWidget* w = Frente();
+  if (!a || !a->isVisible() || !w || w == a) return;
+  Procesar();
+  const QStringList cubiertas = prueba::CubiertasPorAyuda(w, a);
+  const QRect m = a->frameGeometry();
+  Decir(QStringLiteral("  ayuda en %1,%2 %3x%4 sobre \"%5\" (%6)")
+            .arg(m.x()).arg(m.y()).arg(m.width()).arg(m.height()).arg(w->windowTitle().trimmed(), momento));
+  if (!cubiertas.isEmpty())
+    Fallo(QStringLiteral("%1: la ayuda cubre en \"%2\" %3")
+              .arg(momento, w->windowTitle().trimmed(), cubiertas.join(QStringLiteral(", "))));
+}
+
+// The reader opens the page in the help window (Ayuda ▸ Tutor, Ayuda ▸ Guía Rápida) before
+// the first window it sends him to.
+QString g_paginaEnAyuda;
+void AbrirPaginaEnAyuda() {
+  if (!g_conAyuda || g_paginaEnAyuda == g_pagina) return;
+  g_paginaEnAyuda = g_pagina;
+  // From the main window's menu, the window in use.
+  QApplication::setActiveWindow(g_principal);
+  Procesar();
+  if (!(g_pagina.startsWith(QStringLiteral("guia")) ? ClickGuia() : ClickTutor()) || !VentanaAyudaAbierta())
+    Fallo(QStringLiteral("la ayuda no abre la página"));
+  Procesar();
+}
+
+// F1 in the window the menu entry opened: its page in the help, which goes where that
+// window's rule puts it; then back to the page being followed.
+void F1EnVentana() {
+  if (!g_conAyuda || !g_trabajo || !g_trabajo->isVisible()) return;
+  MirarAyuda(QStringLiteral("al abrirse"));
+  QPointer<VentanaAyuda> a = VentanaAyudaAbierta();
+  const QString pagina = a ? a->PaginaActual() : QString();
+  QWidget* w = g_trabajo;
+  QApplication::setActiveWindow(w);
+  QWidget* campo = Receptor(w) ? Receptor(w) : w;
+  ConModales([&] { QTest::keyClick(campo, Qt::Key_F1); });
+  MirarAyuda(QStringLiteral("con F1"));
+  if (a && !pagina.isEmpty()) a->MostrarPagina(pagina);
+  if (w->isVisible()) QApplication::setActiveWindow(w);
+  Procesar();
+}
+
 void ElegirMenu(const Marca& k) {
   if (!g_dialogos.empty() || (g_trabajo && g_trabajo->isVisible()) || !g_principal->isEnabled()) {
     Fallo(QStringLiteral("%1: la ventana principal no está a mano (\"%2\" sigue abierta)")
               .arg(k.texto, Frente()->windowTitle()));
     return;
   }
+  AbrirPaginaEnAyuda();
   QList<QAction*> acciones = g_principal->menuBar()->actions();
   QAction* a = nullptr;
   for (const QString& parte : k.texto.split(QStringLiteral(" ▸ "))) {
@@ -613,12 +669,15 @@ void ElegirMenu(const Marca& k) {
   GuionUsuario::Estricto(true);
   g_campo.clear();
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->isVisible() && !antes.contains(w) && !qobject_cast<QMenu*>(w)) {
+    if (w->isVisible() && !antes.contains(w) && !qobject_cast<QMenu*>(w) && w != VentanaAyudaAbierta()) {
       g_trabajo = w;
-      // The pictures keep a reader's screen: no wider than 1000 nor higher than 720.
-      if (w->width() > 1000 || w->height() > 720) w->resize(qMin(w->width(), 1000), qMin(w->height(), 720));
+      // The pictures keep a reader's screen: no wider than 1000 nor higher than 720. With
+      // the help open, the windows keep the size they take on the run's screen.
+      if (!g_conAyuda && (w->width() > 1000 || w->height() > 720))
+        w->resize(qMin(w->width(), 1000), qMin(w->height(), 720));
       Procesar();
     }
+  F1EnVentana();
 }
 
 void ComprobarAtajo(const Marca& k) {
@@ -897,8 +956,13 @@ void Jugar(const Marca& k) {
   else if (c == QStringLiteral("mensaje") || c == QStringLiteral("archivo"))
     g_esperados.push_back({c, k.texto, k.datos.value(QStringLiteral("respuesta")), k.paso});
   else if (c == QStringLiteral("respuesta")) Fallo(QStringLiteral("respuesta sin pregunta: ") + k.texto);
-  else if (c == QStringLiteral("cifra")) Cifra(k);
-  else if (c == QStringLiteral("figura")) Figura(k);
+  else if (c == QStringLiteral("cifra")) {
+    Cifra(k);
+    MirarAyuda(QStringLiteral("cifra ") + k.texto);
+  } else if (c == QStringLiteral("figura")) {
+    Figura(k);
+    MirarAyuda(QStringLiteral("figura ") + k.texto);
+  }
   else if (c == QStringLiteral("registros")) Registros(k);
   else Fallo(QStringLiteral("marca desconocida: ") + c + QStringLiteral(" ") + k.texto);
 }
@@ -1010,8 +1074,12 @@ int JugarRecorrido(size_t recorrido) {
   // The regional currency sign of the reader the pictures show, whatever this computer's
   // settings say: the stores made from here on take it.
   Programa().SimboloMonedaRegional = QStringLiteral("$");
-  // Large enough for the whole side panel.
-  g_principal->resize(1000, 780);
+  // Large enough for the whole side panel; with the help open, the whole screen as a reader
+  // of that screen has it.
+  if (g_conAyuda)
+    g_principal->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+  else
+    g_principal->resize(1000, 780);
   g_principal->show();
   for (size_t i = 0; i < kRecorridos[recorrido].size(); ++i) JugarPagina(recorrido, i);
   GuionUsuario::ComprobarRespuestasUsadas();
@@ -1036,6 +1104,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   QApplication app(argc, argv);
+  velmara::g_conAyuda = qEnvironmentVariableIsSet("VELMARA_CON_AYUDA");
   velmara::PrepararAplicacion();
   std::setlocale(LC_NUMERIC, "C");
   velmara::InstalarTraducciones();

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "charts/menus_graficos.h"
+#include "charts/preparar_grafico.h"
 #include "charts/ventana_graficos.h"
 #include "charts/ventana_opciones_grafico.h"
 #include "editor/fechas_cronograma.h"
@@ -339,6 +340,65 @@ TEST_F(VentanaGraficos, CadaHerramientaDeLaFranjaHaceLoSuyo) {
   EXPECT_FALSE(QFile::exists(Datos() + QStringLiteral("OBRA.F01")));
   pulsar(5);
   EXPECT_EQ(paginas.size(), 1);
+  FijarGuionDialogos(nullptr);
+  FijarVisorAyuda(nullptr);
+}
+
+// The chart window's keys, row by row: what each ran (the options dialog, the saved options,
+// the print question, the picture or the data on the clipboard, the help) and whether the
+// window closed. A key of another report window does nothing.
+TEST_F(VentanaGraficos, LasTeclasDeLaVentanaDeGraficos) {
+  const struct {
+    const char* tecla;
+    Qt::Key qt;
+    Qt::KeyboardModifiers mods;
+    const char* hace;  // "" nothing
+  } filas[] = {
+      {"Ctrl+O", Qt::Key_O, Qt::ControlModifier, "GrafiOpciones"},
+      {"Ctrl+G", Qt::Key_G, Qt::ControlModifier, "Grabar"},
+      {"Ctrl+P", Qt::Key_P, Qt::ControlModifier, "PrnMsg"},
+      {"Ctrl+C", Qt::Key_C, Qt::ControlModifier, "El gráfico se copió en el portapapeles de Windows"},
+      {"Ctrl+Shift+C", Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier, "Datos"},
+      {"F1", Qt::Key_F1, Qt::NoModifier, "Ayuda"},
+      {"Esc", Qt::Key_Escape, Qt::NoModifier, "Cierra"},
+      // No row of this window.
+      {"Ctrl+Shift+O", Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier, ""},
+      {"Ctrl+Shift+P", Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier, ""},
+      {"Alt+G", Qt::Key_G, Qt::AltModifier, ""},
+      {"Ctrl+I", Qt::Key_I, Qt::ControlModifier, ""},
+      {"F3", Qt::Key_F3, Qt::NoModifier, ""},
+      {"Ctrl+F", Qt::Key_F, Qt::ControlModifier, ""},
+      {"Ctrl+1", Qt::Key_1, Qt::ControlModifier, ""},
+  };
+  ASSERT_TRUE(SembrarAyuda());
+  QStringList hecho;
+  FijarGuionDialogos([&hecho](QDialog& d) {
+    hecho << d.objectName();
+    d.reject();
+  });
+  FijarVisorAyuda([&hecho](const QString&, const QString&) {
+    hecho << QStringLiteral("Ayuda");
+    return true;
+  });
+  const QString opciones = Datos() + QStringLiteral("OBRA.F01");
+  for (const auto& f : filas) {
+    SCOPED_TRACE(f.tecla);
+    const QString esperado = QString::fromUtf8(f.hace);
+    QFile::remove(opciones);
+    Graficos* v = AbrirComposicion();
+    ASSERT_NE(v, nullptr);
+    QApplication::clipboard()->clear();
+    hecho.clear();
+    GuionUsuario::Limpiar();
+    QTest::keyClick(v->focusWidget() ? v->focusWidget() : v, f.qt, f.mods);
+    for (const MensajeMostrado& m : GuionUsuario::Mostrados()) hecho << m.texto;
+    if (QFile::exists(opciones)) hecho << QStringLiteral("Grabar");
+    if (QApplication::clipboard()->text() == TextoDatosGrafico()) hecho << QStringLiteral("Datos");
+    if (!v->isVisible()) hecho << QStringLiteral("Cierra");
+    EXPECT_EQ(hecho, esperado.isEmpty() ? QStringList{} : QStringList{esperado});
+    v->close();
+    delete v;
+  }
   FijarGuionDialogos(nullptr);
   FijarVisorAyuda(nullptr);
 }

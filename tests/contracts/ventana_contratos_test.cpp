@@ -230,10 +230,13 @@ TEST_F(Contratos, ReglasDeLineaContraElPresupuesto) {
 }
 
 // The linked budget damaged outside the program, its resources emptied while item IT1
-// names R1 or its .IGR cut short: a labour contract gets no share of it. The rule of a
+// names R1, its items emptied while centre C3 is linked to IT1, its .IGR cut short or
+// emptied although IT1 was costed: a labour contract gets no share of it. The rule of a
 // labour line on C3 (item IT1) refuses with one box that names the file and why; the
-// centre's code leaves the unit value empty instead of the reduced one; the save of such a
-// contract stops at that box with every file as it was.
+// centre's code leaves the unit value empty instead of the reduced one, and says why at
+// once; the save of such a contract stops at that box with every file as it was, never
+// blaming the centre for a price it lacks. Before, an emptied items or .IGR file left the
+// unit value blank without a word and the save said "El centro [C3] no tiene precio.".
 TEST_F(Contratos, PresupuestoDanadoNoDaLaParteDeManoDeObra) {
   VincularPresupuesto();
   const QString base = CabeceraAlmacen().PresupuestoAsociado;
@@ -242,25 +245,29 @@ TEST_F(Contratos, PresupuestoDanadoNoDaLaParteDeManoDeObra) {
   FijarCampo(item, I::Codigo, "IT1");
   FijarCampo(item, I::Componente(1, I::CodigoComp), "R1");
   FijarCampo(item, I::Componente(1, I::TipoCodigo), "R");
-  ASSERT_TRUE(EscribirBytes(base + QStringLiteral(".ITM"), item));
+  FijarByte(item, I::PosCosteado, 'M');
   std::string recurso = RegistroEnBlanco(RegRecursoBasico::Largo);
   FijarCampo(recurso, RegRecursoBasico::Codigo, "R1");
-  const QString rec = base + QStringLiteral(".REC"), igr = base + QStringLiteral(".IGR");
+  const QString rec = base + QStringLiteral(".REC"), igr = base + QStringLiteral(".IGR"), itm = base + QStringLiteral(".ITM");
   const std::string igrSano = LeerBytes(igr);
   const struct {
     const char* nombre;
-    std::string rec, igr;
+    std::string rec, itm, igr;
     QString archivo;
     const char* motivo;
   } casos[] = {
-      {"recursos vaciados", "", igrSano, rec, "está vacío (0 bytes), pero el item [IT1] nombra el recurso [R1]"},
-      {"IGR cortado", recurso, igrSano.substr(0, 150), igr,
+      {"recursos vaciados", "", item, igrSano, rec, "está vacío (0 bytes), pero el item [IT1] nombra el recurso [R1]"},
+      {"items vaciados", recurso, "", igrSano, itm,
+       "está vacío (0 bytes), pero el centro de costos [C3] del almacén está vinculado al item [IT1]"},
+      {"IGR cortado", recurso, item, igrSano.substr(0, 150), igr,
        "su tamaño (150 bytes) no corresponde a un número entero de registros de 100 bytes"},
+      {"IGR vaciado", recurso, item, "", igr, "está vacío (0 bytes), pero el item [IT1] ya fue costeado"},
   };
   const int campo = RegContrato::PrimerCampoRenglon;
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nombre);
     ASSERT_TRUE(EscribirBytes(rec, c.rec));
+    ASSERT_TRUE(EscribirBytes(itm, c.itm));
     ASSERT_TRUE(EscribirBytes(igr, c.igr));
     auto UnaCajaDelDano = [&c] {
       ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u) << GuionUsuario::UltimoTexto().toStdString();
@@ -285,20 +292,27 @@ TEST_F(Contratos, PresupuestoDanadoNoDaLaParteDeManoDeObra) {
     UnaCajaDelDano();
     EXPECT_EQ(Linea(k.Registro, 1, 4), "");
 
-    auto w = AbrirEnCreacion();
-    LogicaVentanaContratos& v = w->Contratos();
-    Escribir(v, 3, "P1");
-    v.ClickCasilla(0, true);
-    Escribir(v, campo, "C3");
-    Escribir(v, campo + 2, "4");
-    Escribir(v, campo + 3, "40");
-    const Foto antes = TomarFoto(Datos());
-    GuionUsuario::Limpiar();
-    v.Editor().CambiosPendientes = true;
-    EXPECT_FALSE(v.GrabarContratos(true));
-    UnaCajaDelDano();
-    EXPECT_EQ(Diferencias(TomarFoto(Datos()), antes), "");
-    v.Editor().CambiosPendientes = false;
+    // Typed with its unit value, or without one for the centre to give it.
+    for (const char* unitario : {"40", ""}) {
+      SCOPED_TRACE(*unitario ? "valor unitario tecleado" : "sin valor unitario");
+      auto w = AbrirEnCreacion();
+      LogicaVentanaContratos& v = w->Contratos();
+      Escribir(v, 3, "P1");
+      v.ClickCasilla(0, true);
+      GuionUsuario::Limpiar();
+      Escribir(v, campo, "C3");
+      UnaCajaDelDano();
+      Escribir(v, campo + 2, "10");
+      if (*unitario) Escribir(v, campo + 3, unitario);
+      EXPECT_EQ(Linea(v.RegistroDeFila(1), 1, 4), unitario);
+      const Foto antes = TomarFoto(Datos());
+      GuionUsuario::Limpiar();
+      v.Editor().CambiosPendientes = true;
+      EXPECT_FALSE(v.GrabarContratos(true));
+      UnaCajaDelDano();
+      EXPECT_EQ(Diferencias(TomarFoto(Datos()), antes), "");
+      v.Editor().CambiosPendientes = false;
+    }
   }
 }
 

@@ -1,11 +1,8 @@
-// Figures on the data windows' cards, and numbers typed into their cells. At every size of
-// "Fuente de Edición", the card of every document kind, of a contract and of both payment
-// kinds shows each figure whole, as its column formats it, inside its own box: a line at
-// its fields' largest values loses no digit, paints nothing outside the boxes of its
-// figures, and leaves nothing behind when its figures shrink; the edit box covers no figure
-// but its own cell's. A number typed into any number cell of those windows and of the
-// masters is taken whole when its field holds it and refused with a message when it does
-// not: the edit box never cuts it short.
+// Figures on the data windows' cards. At every size of "Fuente de Edición", the card of
+// every document kind, of a contract and of both payment kinds shows each figure whole, as
+// its column formats it, inside its own box: a line at its fields' largest values loses no
+// digit, paints nothing outside the boxes of its figures, and leaves nothing behind when
+// its figures shrink; the edit box covers no figure but its own cell's.
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QImage>
@@ -30,74 +27,13 @@
 #include "editor/tipos_campo.h"
 #include "kernel/configuracion.h"
 #include "kernel/numeros.h"
-#include "kernel/numeros_campo.h"
 #include "platform/cp1252.h"
+#include "tests/apoyo/textos_dibujados.h"
 #include "tests/documents/cifras_registro_prueba.h"
 #include "tests/documents/ventanas_menu_prueba.h"
 
 namespace velmara::prueba {
 namespace {
-
-// ---- What a drawing writes ----
-
-// A text a drawing wrote, in the drawing's own measures: where its letters run (from the
-// start of its baseline, as wide as its advance, squeezed letters counted) and the box it
-// was clipped to (empty when it was not).
-struct TextoDibujado {
-  QString texto;
-  QRectF lugar;
-  QRectF recorte;
-};
-
-// A paint engine that keeps the texts drawn on it and draws nothing.
-class MotorGrabador final : public QPaintEngine {
- public:
-  MotorGrabador() : QPaintEngine(QPaintEngine::AllFeatures) {}
-  std::vector<TextoDibujado> textos;
-  bool begin(QPaintDevice*) override { return true; }
-  bool end() override { return true; }
-  void updateState(const QPaintEngineState&) override {}
-  void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-  void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
-  void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-  void drawPath(const QPainterPath&) override {}
-  void drawTextItem(const QPointF& p, const QTextItem& t) override {
-    const QTransform m = painter()->combinedTransform();
-    const QFontMetricsF fm(t.font());
-    const QRectF letras(QPointF(p.x(), p.y() - fm.ascent()), QPointF(p.x() + fm.horizontalAdvance(t.text()), p.y()));
-    textos.push_back({t.text(), m.mapRect(letras),
-                      painter()->hasClipping() ? m.mapRect(painter()->clipBoundingRect()) : QRectF()});
-  }
-  Type type() const override { return QPaintEngine::User; }
-};
-
-class DispositivoGrabador final : public QPaintDevice {
- public:
-  std::vector<TextoDibujado>& Textos() { return motor_.textos; }
-  QPaintEngine* paintEngine() const override { return &motor_; }
-
- protected:
-  int metric(PaintDeviceMetric m) const override {
-    switch (m) {
-      case PdmWidth:
-      case PdmHeight: return 4000;
-      case PdmWidthMM:
-      case PdmHeightMM: return 1000;
-      case PdmNumColors: return INT_MAX;
-      case PdmDepth: return 32;
-      case PdmDpiX:
-      case PdmDpiY:
-      case PdmPhysicalDpiX:
-      case PdmPhysicalDpiY: return 96;
-      case PdmDevicePixelRatio: return 1;
-      case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
-      default: return 0;
-    }
-  }
-
- private:
-  mutable MotorGrabador motor_;
-};
 
 // A figure as the windows write them: digits with their point, separators, sign and "%".
 bool EsCifra(const QString& t) {
@@ -195,41 +131,6 @@ int DistintosFuera(const QImage& a, const QImage& b, const std::vector<QRect>& f
   return n;
 }
 
-// The pixels of the view's frame (its picture) in the rectangle that stand out from the
-// first one of their row: a caption or a line does, plain ground does not.
-int PuntosDelMarco(const QImage& marco, const QRect& r) {
-  int distintos = 0;
-  const QRect dentro = r.intersected(marco.rect());
-  for (int y = dentro.top(); y <= dentro.bottom(); ++y) {
-    const QColor fondo = marco.pixelColor(dentro.left(), y);
-    for (int x = dentro.left(); x <= dentro.right(); ++x) {
-      const QColor c = marco.pixelColor(x, y);
-      distintos += std::max({std::abs(c.red() - fondo.red()), std::abs(c.green() - fondo.green()),
-                             std::abs(c.blue() - fondo.blue())}) > 48;
-    }
-  }
-  return distintos;
-}
-
-// Puts the edit box on a column, as a click there would, and types a text.
-CajaEdicion* Teclear(VentanaEditor* v, int columna, const QString& texto) {
-  ModeloEditor& e = v->Logica().Editor();
-  e.ColumnaActual = columna;
-  e.UbicarCajaEdicion();
-  v->Actualizar();
-  CajaEdicion* caja = v->Vista()->Caja();
-  caja->selectAll();
-  QTest::keyClicks(caja, texto);
-  return caja;
-}
-
-void Cerrar(VentanaEditor* v) {
-  v->Logica().Editor().CambiosPendientes = false;
-  v->close();
-  QApplication::processEvents();
-  BorrarVentanas<VentanaEditor>();
-}
-
 class CifrasVentanas : public VentanasDesdeMenu {
  protected:
   void SetUp() override {
@@ -318,7 +219,7 @@ TEST_P(CifrasVentanasTamano, CadaCifraEnteraEnSuCaja) {
     // The unit value (the quantity where the kind has none) typed down, as a user does.
     const ColumnaEditor& unitario = e.Col(r.inicio + r.unitario);
     const int cambiada = !unitario.Oculta && !unitario.Bloqueada ? r.inicio + r.unitario : r.inicio + r.cantidad;
-    CajaEdicion* caja = Teclear(v, cambiada, QStringLiteral("12.34"));
+    CajaEdicion* caja = TeclearEnCelda(v, cambiada, QStringLiteral("12.34"));
     for (const TextoDibujado& t : escritas) {
       const QRect propia = e.CajaCifra(e.Col(e.LugarEnFicha(cambiada)).XFicha, e.Col(e.LugarEnFicha(cambiada)).YFicha,
                                        e.Col(cambiada).Ancho);
@@ -337,103 +238,12 @@ TEST_P(CifrasVentanasTamano, CadaCifraEnteraEnSuCaja) {
       grandes.save(qEnvironmentVariable("VELMARA_CAPTURAS") + QStringLiteral("/cifras_%1_%2.png").arg(tamano).arg(f.ventana));
       entero.save(qEnvironmentVariable("VELMARA_CAPTURAS") + QStringLiteral("/cifras_%1_%2_b.png").arg(tamano).arg(f.ventana));
     }
-    Cerrar(v);
+    CerrarVentanaEditor(v);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(CifrasVentanas, CifrasVentanasTamano, ::testing::Range(kFuenteEdicionMinima, kFuenteEdicionMaxima + 1),
                          [](const ::testing::TestParamInfo<int>& i) { return "Tamano" + std::to_string(i.param); });
-
-// The number cells a window's view offers: shown, editable, of a field of the record.
-std::vector<int> CeldasNumero(const ModeloEditor& e, int ultima) {
-  std::vector<int> r;
-  for (int c = 1; c <= std::min(ultima, e.NumColumnas()); ++c) {
-    const ColumnaEditor& col = e.Col(c);
-    if (!col.Oculta && !col.Bloqueada && EsFormatoCifra(col.Formato) && col.LargoCampo > 0 &&
-        (e.ModoEditor == Vista::Tabla || e.LugarEnFicha(c) > 0))
-      r.push_back(c);
-  }
-  return r;
-}
-
-// Every number cell of every document kind, of the contracts and of both payment kinds
-// (creation view: the header's and the first line's), and of every master (its first
-// record's card): as many digits as its field holds are taken whole; one more is refused
-// in the cell with the field's largest value ("Número demasiado grande"), and the cell
-// keeps what it had. A quantity of eleven digits in an exit says so in the window's words.
-TEST_F(CifrasVentanas, UnNumeroTecleadoNoSeCortaEnLaCaja) {
-  struct Ventana {
-    int codigo;
-    const char* nombre;
-    int vista;
-  };
-  const Ventana ventanas[] = {
-      {VentanaSolicitudes, "Solicitudes", Vista::Creacion}, {VentanaOrdenes, "Ordenes", Vista::Creacion},
-      {VentanaIngresos, "Ingresos", Vista::Creacion},       {VentanaEntradas, "Entradas", Vista::Creacion},
-      {VentanaSalidas, "Salidas", Vista::Creacion},         {VentanaTraslados, "Traslados", Vista::Creacion},
-      {VentanaContratos, "Contratos", Vista::Creacion},     {VentanaPagosGenerales, "Pagos Generales", Vista::Creacion},
-      {VentanaPagosManoObra, "Pagos M.O.", Vista::Creacion}, {VentanaInsumos, "Insumos", Vista::Ficha},
-      {VentanaEmpleados, "Empleados", Vista::Ficha},        {VentanaCentros, "Centros", Vista::Ficha},
-      {VentanaCotizaciones, "Cotizaciones", Vista::Ficha},
-  };
-  // The masters with number cells a user types (the suppliers' and the accounts' are
-  // computed or have none): one quotation to show.
-  std::string cotizacion = RegistroEnBlanco(RegCotizacion::Largo);
-  FijarCampo(cotizacion, Diseno(TipoRegistro::Cotizacion).Campo(RegCotizacion::Codigo), "Q1");
-  FijarCampo(cotizacion, Diseno(TipoRegistro::Cotizacion).Campo(RegCotizacion::Insumo), "A1");
-  Agregar(RutasAlmacen().RutaCotizaciones, RegCotizacion::Largo, cotizacion);
-  CargarIndicesAlmacen(false);
-  for (const Ventana& w : ventanas) {
-    SCOPED_TRACE(w.nombre);
-    VentanaEditor* v = AbrirDesdeMenu<VentanaEditor>(w.codigo, w.vista);
-    ASSERT_NE(v, nullptr);
-    ModeloEditor& e = v->Logica().Editor();
-    int ultima = e.NumColumnas();
-    if (w.vista == Vista::Creacion) {
-      const Renglones r = RenglonesDe(v);
-      ultima = r.inicio + CamposPorRenglon - 1;
-      auto& fila = e.CeldasEditor[0];
-      fila[size_t(r.inicio - 1)] = dynamic_cast<VentanaDocumento*>(v) ? "A1" : "C1";
-      if (dynamic_cast<VentanaDocumento*>(v) && e.Col(r.inicio + 3).Formato == std::string(9, ' '))
-        fila[size_t(r.inicio + 3 - 1)] = "C1";
-    }
-    const std::vector<int> celdas = CeldasNumero(e, ultima);
-    ASSERT_FALSE(celdas.empty());
-    for (int c : celdas) {
-      const ColumnaEditor& col = e.Col(c);
-      SCOPED_TRACE(e.NombreColumna(c).toStdString());
-      const int fila = 1;  // the card's one row
-      QString cabe;
-      for (int i = 0; i < col.LargoCampo; ++i) cabe += QChar(u'1' + i % 9);
-      std::string& celda = e.CeldasEditor[size_t(fila - 1)][size_t(c - 1)];
-      GuionUsuario::Limpiar();
-      QTest::keyClick(Teclear(v, c, cabe), Qt::Key_Tab);
-      EXPECT_EQ(GuionUsuario::Mostrados().size(), 0u);
-      // A document's totals are computed again from its lines as the cell is left.
-      const bool total = dynamic_cast<VentanaDocumento*>(v) && c >= RegDocumento::Subtotal && c <= RegDocumento::Total;
-      if (!total) {
-        EXPECT_EQ(DeCp1252(celda), cabe);
-      }
-      const std::string antes = celda;
-      const QString sobra = cabe + u'7';
-      Teclear(v, c, sobra);
-      EXPECT_EQ(v->Vista()->Caja()->text(), sobra);
-      QTest::keyClick(v->Vista()->Caja(), Qt::Key_Tab);
-      ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
-      EXPECT_EQ(GuionUsuario::Mostrados()[0].titulo, QStringLiteral("Número demasiado grande"));
-      EXPECT_EQ(GuionUsuario::UltimoTexto(), MensajeCeldaNoCabe(ACp1252(sobra), e.NombreColumna(c), col.LargoCampo));
-      EXPECT_EQ(celda, antes);
-    }
-    if (w.codigo == VentanaSalidas) {
-      GuionUsuario::Limpiar();
-      QTest::keyClick(Teclear(v, ColumnaRenglon(1, 2), QStringLiteral("12345678901")), Qt::Key_Tab);
-      EXPECT_EQ(GuionUsuario::UltimoTexto(), QStringLiteral("El valor 12345678901 no cabe en el campo [Cantidad del renglón 1], "
-                                                             "de 10 caracteres.\nEl mayor valor que admite es 9999999999."));
-    }
-    GuionUsuario::Limpiar();
-    Cerrar(v);
-  }
-}
 
 }  // namespace
 }  // namespace velmara::prueba

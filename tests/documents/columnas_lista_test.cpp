@@ -1,11 +1,14 @@
 // A pick list's column that the user narrows by dragging its caption's edge comes back at
 // the width the user left, when the list opens again from the same window: the width the
 // list writes into its geometry file at closing is the one it shows next time, narrower
-// than the column's caption too.
+// than the column's caption too. F2 on a row of the list tells each column as the row shows
+// it, a column computed from two others too.
 #include <QApplication>
+#include <QPainter>
 #include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 
 #include "documents/columnas_documento.h"
@@ -15,6 +18,10 @@
 #include "editor/ventana_lista.h"
 #include "kernel/archivos.h"
 #include "masters/registro_maestros.h"
+#include "kernel/configuracion.h"
+#include "kernel/disenos.h"
+#include "platform/mensajes.h"
+#include "tests/apoyo/textos_dibujados.h"
 #include "tests/apoyo/ventana_menu.h"
 #include "tests/documents/ventanas_menu_prueba.h"
 
@@ -98,6 +105,50 @@ TEST_F(ColumnasLista, UnaColumnaAngostadaVuelveComoSeDejo) {
     EXPECT_EQ(v.Modelo().AnchoColumna(1), 30);
   });
   EXPECT_FALSE(w->Logica().Editor().CambiosPendientes);
+  w->close();
+  QApplication::processEvents();
+}
+
+// The insumos' list of an exit with the work's quantities: " Restante " is the work's
+// quantity less the quantity consumed, a column of no field of its own. F2 on the insumo's
+// row says what the row shows: 170 of 200 less 30.
+TEST_F(ColumnasLista, F2DiceLoQueMuestraLaColumnaCalculada) {
+  Config().CantidadesVentanaInsumos = -1;
+  const DisenoRegistro& d = Diseno(TipoRegistro::Insumo);
+  std::string insumo;
+  ASSERT_TRUE(LeerRegistro(RutasAlmacen().RutaInsumos, RegInsumo::Largo, 1, &insumo));
+  FijarCampo(insumo, d.Campo(RegInsumo::CantidadObra), "200");
+  FijarCampo(insumo, d.Campo(RegInsumo::Salidas), "30");
+  ASSERT_TRUE(EscribirBytes(RutasAlmacen().RutaInsumos, insumo));
+  VentanaEditor* w = AbrirDesdeMenu<VentanaEditor>(VentanaSalidas, Vista::Ficha, 1, ColumnaRenglon(1, 1));
+  ASSERT_NE(w, nullptr);
+
+  QString fila, info;
+  EnLaLista(w, [&](Ventana& v) {
+    const ParametrosVentana& p = v.Modelo().P();
+    ASSERT_EQ(p.TituloVentana, QStringLiteral(" Insumos "));
+    const auto restante = std::find(p.TitulosVentana[0].begin(), p.TitulosVentana[0].end(), QStringLiteral(" Restante "));
+    ASSERT_NE(restante, p.TitulosVentana[0].end());
+    const int c = int(restante - p.TitulosVentana[0].begin()) + 1;
+    ASSERT_TRUE(v.Modelo().ColumnaCalculadaVentana(c));
+    // What the row writes in that column.
+    DispositivoGrabador d;
+    {
+      QPainter g(&d);
+      v.Lienzo()->DibujarRenglonesVentana(g);
+    }
+    for (const TextoDibujado& t : d.Textos())
+      if (t.lugar.center().x() > v.Modelo().XColumna(c) && t.lugar.center().x() < v.Modelo().XColumna(c + 1)) fila = t.texto;
+    GuionUsuario::Limpiar();
+    QTest::keyClick(v.Lienzo(), Qt::Key_F2);
+    ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
+    info = GuionUsuario::Mostrados()[0].texto;
+  });
+  EXPECT_EQ(fila, QStringLiteral("170"));
+  const QStringList lineas = info.split(u'\n');
+  EXPECT_TRUE(lineas.contains(QStringLiteral(" Restante : 170"))) << info.toStdString();
+  EXPECT_TRUE(lineas.contains(QStringLiteral(" Cant Obra : 200"))) << info.toStdString();
+  EXPECT_TRUE(lineas.contains(QStringLiteral(" Consumido : 30"))) << info.toStdString();
   w->close();
   QApplication::processEvents();
 }

@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
 #include <QWidget>
 
 #include "contracts/ventanas/registro_contratos.h"
 #include "contracts/ventanas/registro_pagos.h"
 #include "documents/ventanas/ventana_documento.h"
+#include "editor/caja_edicion.h"
+#include "editor/lienzo_editor.h"
 #include "editor/logica_ventana_editor.h"
 #include "editor/ventana_editor.h"
 #include "kernel/ventanas_datos.h"
@@ -89,5 +92,26 @@ class VentanasDesdeMenu : public SesionPrueba {
 
   QWidget principal_;
 };
+
+// Puts the edit box on a column of the window's current row, as a click there would, and
+// types a text over the cell's (arriving selects it).
+inline CajaEdicion* TeclearEnCelda(VentanaEditor* v, int columna, const QString& texto) {
+  ModeloEditor& e = v->Logica().Editor();
+  e.ColumnaActual = columna;
+  e.UbicarCajaEdicion();
+  v->Actualizar();
+  CajaEdicion* caja = v->Vista()->Caja();
+  caja->selectAll();
+  QTest::keyClicks(caja, texto);
+  return caja;
+}
+
+// Closes a window without its question about changes, and deletes it.
+inline void CerrarVentanaEditor(VentanaEditor* v) {
+  v->Logica().Editor().CambiosPendientes = false;
+  v->close();
+  QApplication::processEvents();
+  BorrarVentanas<VentanaEditor>();
+}
 
 }  // namespace velmara::prueba

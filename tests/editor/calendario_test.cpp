@@ -183,25 +183,78 @@ PeticionFechaReg Peticion(const char* fecha, int compacto = 0) {
   return p;
 }
 
-TEST_F(Calendario, LaVentanaSigueLasTeclasYDevuelveLaFecha) {
-  frmFecha v(Peticion("20260331"));
-  v.show();
-  QTest::keyClick(&v, Qt::Key_PageDown);
-  EXPECT_EQ(v.Mostrado().Texto(), QStringLiteral("20260430"));
-  EXPECT_EQ(v.Mes().Mes, 4);
-  QTest::keyClick(&v, Qt::Key_Down, Qt::ControlModifier);
-  EXPECT_EQ(v.Mostrado().Texto(), QStringLiteral("20270430"));
-  QTest::keyClick(&v, Qt::Key_Up, Qt::ControlModifier);
-  QTest::keyClick(&v, Qt::Key_Right);
-  EXPECT_EQ(v.Mostrado().Texto(), QStringLiteral("20260401"));
-  QTest::keyClick(&v, Qt::Key_Down);
-  EXPECT_EQ(v.Mostrado().Texto(), QStringLiteral("20260408"));
-  QTest::keyClick(&v, Qt::Key_PageUp);
-  EXPECT_EQ(v.Mostrado().Texto(), QStringLiteral("20260308"));
-  EXPECT_EQ(v.FechaElegida(), QString());
-  QTest::keyClick(&v, Qt::Key_Return);
-  EXPECT_EQ(v.result(), QDialog::Accepted);
-  EXPECT_EQ(v.FechaElegida(), QStringLiteral("20260308"));
+// The calendar's keys, row by row, in its compact and its full month: the day shown
+// afterwards, whether the window closed and with what date, and what it asked for. Each
+// case starts on Monday 31 August 2026 (the full month's sixth week row; the compact month
+// puts it in the first row, beside the 1st). Home goes to today.
+struct FilaCalendario {
+  const char* tecla;
+  Qt::Key qt;
+  Qt::KeyboardModifiers mods;
+  const char* compacto;  // the day shown afterwards; "HOY" today; "" the window closed with no date
+  const char* completo;
+  bool acepta = false;   // closed with the day shown as the answer
+  const char* pide = "";  // what the key asked for
+};
+
+const FilaCalendario kTeclasCalendario[] = {
+    // key              Qt key            shift                compact     full        accepts  asks
+    {"Enter", Qt::Key_Return, Qt::NoModifier, "20260831", "20260831", true},
+    {"Esc", Qt::Key_Escape, Qt::NoModifier, "", ""},
+    {"Alt+F4", Qt::Key_F4, Qt::AltModifier, "", ""},
+    {"Left", Qt::Key_Left, Qt::NoModifier, "20260830", "20260830"},
+    {"Right (wraps in the month)", Qt::Key_Right, Qt::NoModifier, "20260801", "20260801"},
+    {"Up", Qt::Key_Up, Qt::NoModifier, "20260824", "20260824"},
+    {"Down (wraps to the first row with a Monday)", Qt::Key_Down, Qt::NoModifier, "20260803", "20260803"},
+    {"Page Up", Qt::Key_PageUp, Qt::NoModifier, "20260731", "20260731"},
+    {"Page Down (the day lowered into September)", Qt::Key_PageDown, Qt::NoModifier, "20260930", "20260930"},
+    {"Ctrl+Up", Qt::Key_Up, Qt::ControlModifier, "20250831", "20250831"},
+    {"Ctrl+Down", Qt::Key_Down, Qt::ControlModifier, "20270831", "20270831"},
+    {"Home", Qt::Key_Home, Qt::NoModifier, "HOY", "HOY"},
+    {"Ctrl+P", Qt::Key_P, Qt::ControlModifier, "20260831", "20260831", false, "Imprimir Calendario"},
+    {"F1", Qt::Key_F1, Qt::NoModifier, "20260831", "20260831", false, "Ayuda 34 frmFecha"},
+    {"Tab (no row)", Qt::Key_Tab, Qt::NoModifier, "20260831", "20260831"},
+    {"Ctrl+Home (no row)", Qt::Key_Home, Qt::ControlModifier, "20260831", "20260831"},
+    {"Ctrl+Left (no row)", Qt::Key_Left, Qt::ControlModifier, "20260831", "20260831"},
+    {"Shift+Page Down (no row)", Qt::Key_PageDown, Qt::ShiftModifier, "20260831", "20260831"},
+};
+
+TEST_F(Calendario, LasTeclasDelCalendarioEnSusDosFormas) {
+  QStringList pedidos;
+  ServiciosFechas().MostrarAyuda = [&](int tema, const QString& ventana) {
+    pedidos << QStringLiteral("Ayuda %1 ").arg(tema) + ventana;
+  };
+  for (const FilaCalendario& f : kTeclasCalendario) {
+    for (const int compacto : {-1, 0}) {
+      SCOPED_TRACE(testing::Message() << f.tecla << (compacto ? " in the compact month" : " in the full month"));
+      const QString esperado = QString::fromLatin1(compacto ? f.compacto : f.completo);
+      pedidos.clear();
+      GuionUsuario::Limpiar();
+      const bool imprime = QString::fromLatin1(f.pide) == QStringLiteral("Imprimir Calendario");
+      if (imprime) GuionUsuario::Responder(RespCancelar, QStringLiteral("Imprimir Calendario"));
+      frmFecha v(Peticion("20260831", compacto));
+      v.show();
+      QTest::keyClick(&v, f.qt, f.mods);
+      if (esperado.isEmpty()) {
+        EXPECT_FALSE(v.isVisible());
+        EXPECT_EQ(v.result(), QDialog::Rejected);
+        EXPECT_EQ(v.FechaElegida(), QString());
+      } else {
+        EXPECT_EQ(v.Mostrado().Texto(), esperado == QStringLiteral("HOY") ? Hoy() : esperado);
+        EXPECT_EQ(v.Mes().Mes, v.Mostrado().Mes);
+        EXPECT_EQ(v.isVisible(), !f.acepta);
+        EXPECT_EQ(v.FechaElegida(), f.acepta ? esperado : QString());
+      }
+      if (imprime) {
+        ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
+        EXPECT_EQ(GuionUsuario::Mostrados()[0].texto, QStringLiteral("Imprimir Calendario"));
+      } else {
+        EXPECT_TRUE(GuionUsuario::Mostrados().empty());
+      }
+      EXPECT_EQ(pedidos, *f.pide && !imprime ? QStringList{QString::fromLatin1(f.pide)} : QStringList{});
+      v.close();
+    }
+  }
 }
 
 // A window without a title: blank, so that the window manager does not put the
@@ -215,17 +268,20 @@ TEST_F(Calendario, VentanaSinTitulo) {
   EXPECT_TRUE(titulo.trimmed().isEmpty()) << titulo.toStdString();
 }
 
-TEST_F(Calendario, EscapeAltF4YLaXCancelan) {
-  for (int forma = 0; forma < 3; ++forma) {
-    frmFecha v(Peticion("20260315"));
-    v.show();
-    QTest::keyClick(&v, Qt::Key_Left);
-    if (forma == 0) QTest::keyClick(&v, Qt::Key_Escape);
-    if (forma == 1) QTest::keyClick(&v, Qt::Key_F4, Qt::AltModifier);
-    if (forma == 2) QTest::mouseClick(&v, Qt::LeftButton, {}, QPoint(v.width() - 4, 3));
-    EXPECT_EQ(v.result(), QDialog::Rejected) << forma;
-    EXPECT_EQ(v.FechaElegida(), QString()) << forma;
-  }
+// The "X" of its title band cancels, as Esc and Alt+F4 do.
+TEST_F(Calendario, LaXCancela) {
+  frmFecha v(Peticion("20260315"));
+  v.show();
+  QTest::keyClick(&v, Qt::Key_Left);
+  QTest::mouseClick(&v, Qt::LeftButton, {}, QPoint(v.width() - 4, 3));
+  EXPECT_EQ(v.result(), QDialog::Rejected);
+  EXPECT_EQ(v.FechaElegida(), QString());
+}
+
+// A date that does not exist opens the calendar on today.
+TEST_F(Calendario, UnaFechaInvalidaAbreEnHoy) {
+  frmFecha v(Peticion("20261331"));
+  EXPECT_EQ(v.Mostrado().Texto(), Hoy());
 }
 
 TEST_F(Calendario, UnClicEligeElDiaYElDobleClicAcepta) {
@@ -264,15 +320,6 @@ TEST_F(Calendario, ElDobleClicEditaLasFiestasCuandoSePide) {
   EXPECT_FALSE(v.Mes().NoHabil[1][2]);
   // The file is the caller's to write.
   EXPECT_EQ(prueba::LeerBytes(Programa() + QStringLiteral("FIESTAS.DAT")), "20260101\r\n20261225\r\n");
-}
-
-TEST_F(Calendario, InicioHomeYFechaInvalida) {
-  frmFecha v(Peticion("20261331"));
-  EXPECT_EQ(v.Mostrado().Texto(), Hoy());
-  v.show();
-  QTest::keyClick(&v, Qt::Key_PageDown);
-  QTest::keyClick(&v, Qt::Key_Home);
-  EXPECT_EQ(v.Mostrado().Texto(), Hoy());
 }
 
 TEST_F(Calendario, ElTamanoSaleDelDigitoYLaVentanaNoSaleDeLaPantalla) {

@@ -86,7 +86,182 @@ class VentanaListaPrueba : public prueba::EntornoPrueba {
   std::vector<int> temas;
 };
 
-TEST_F(VentanaListaPrueba, TeclasDeMovimientoYElecciones) {
+// The list's keys, row by row, in each kind of list the program opens: a selection list
+// (closed by a pick), a database list (stays open for further picks, explores another
+// store), a list that marks and sorts its file, and a selection list with type-ahead. Each
+// case starts on record 13 of 25, the page showing records 11 to 20 (row 3), and checks where
+// the cursor is, what was answered to the caller, what was asked, what the file's marks
+// are and whether the window closed. A row a kind does not have leaves all of it as it was.
+enum class EnLista { NoEsDeLaLista, Mueve, Responde, Cierra, Marca, Pide, Aviso };
+struct EfectoLista {
+  EnLista efecto = EnLista::NoEsDeLaLista;
+  int primero = 0, renglon = 0;  // the page and cursor row afterwards (0: as they were)
+  const char* texto = "";        // the answer, the command asked for, the notice
+  int desde = 0, hasta = 0;      // the marked records
+  bool cierra = false;
+};
+EfectoLista Va(int primero, int renglon) { return {EnLista::Mueve, primero, renglon}; }
+EfectoLista Responde(const char* codigo, bool cierra) {
+  EfectoLista e{EnLista::Responde};
+  e.texto = codigo;
+  e.cierra = cierra;
+  return e;
+}
+EfectoLista Pide(const char* que) {
+  EfectoLista e{EnLista::Pide};
+  e.texto = que;
+  return e;
+}
+EfectoLista Marca(int desde, int hasta, int renglon = 0) {
+  EfectoLista e{EnLista::Marca, 0, renglon};
+  e.desde = desde;
+  e.hasta = hasta;
+  return e;
+}
+const EfectoLista Nada{};
+const EfectoLista Cierra{EnLista::Cierra, 0, 0, "", 0, 0, true};
+const EfectoLista InfoRegistro{EnLista::Aviso, 0, 0, " Código : C13\n Descripción : Elemento 13\n"};
+
+struct FilaLista {
+  const char* tecla;
+  Qt::Key qt;
+  Qt::KeyboardModifiers mods;
+  EfectoLista seleccion, baseDatos, marcas, dinamica;
+  int primero = 11, renglon = 3;  // where the case starts
+  int flechas = 0;                // AccionFlechas
+};
+
+constexpr Qt::KeyboardModifiers kSin = Qt::NoModifier, kMay = Qt::ShiftModifier, kCtrl = Qt::ControlModifier,
+                                kAlt = Qt::AltModifier, kCtrlMay = Qt::ControlModifier | Qt::ShiftModifier;
+
+const FilaLista kTeclasLista[] = {
+    // key        Qt key     shift   selection list  database list   marks and sort    type-ahead
+    {"Page Up", Qt::Key_PageUp, kSin, Va(1, 3), Va(1, 3), Va(1, 3), Va(1, 3)},
+    {"Page Down", Qt::Key_PageDown, kSin, Va(16, 3), Va(16, 3), Va(16, 3), Va(16, 3)},
+    {"Home", Qt::Key_Home, kSin, Va(11, 1), Va(11, 1), Va(11, 1), Va(11, 1)},
+    {"End", Qt::Key_End, kSin, Va(11, 10), Va(11, 10), Va(11, 10), Va(11, 10)},
+    {"Up", Qt::Key_Up, kSin, Va(11, 2), Va(11, 2), Va(11, 2), Va(11, 2)},
+    {"Down", Qt::Key_Down, kSin, Va(11, 4), Va(11, 4), Va(11, 4), Va(11, 4)},
+    {"Up on row 1", Qt::Key_Up, kSin, Va(1, 10), Va(1, 10), Va(1, 10), Va(1, 10), 11, 1},
+    {"Up on row 1 of the first page", Qt::Key_Up, kSin, Nada, Nada, Nada, Nada, 1, 1},
+    {"Down on the last row", Qt::Key_Down, kSin, Va(16, 1), Va(16, 1), Va(16, 1), Va(16, 1), 6, 10},
+    {"Down on the last row of the last page", Qt::Key_Down, kSin, Nada, Nada, Nada, Nada, 16, 10},
+    {"Up on row 1, arrows in the page", Qt::Key_Up, kSin, Va(11, 10), Va(11, 10), Va(11, 10), Va(11, 10), 11, 1, 1},
+    {"Down on the last row, arrows in the page", Qt::Key_Down, kSin, Va(11, 1), Va(11, 1), Va(11, 1), Va(11, 1), 11,
+     10, 1},
+    {"Ctrl+Home", Qt::Key_Home, kCtrl, Va(1, 1), Va(1, 1), Va(1, 1), Va(1, 1)},
+    {"Ctrl+End", Qt::Key_End, kCtrl, Va(16, 10), Va(16, 10), Va(16, 10), Va(16, 10)},
+    {"Enter", Qt::Key_Return, kSin, Responde("C13", true), Responde("C13", false), Responde("C13", false),
+     Responde("C13", true)},
+    {"Esc", Qt::Key_Escape, kSin, Cierra, Cierra, Cierra, Cierra},
+    {"Ctrl+Tab", Qt::Key_Tab, kCtrl, Responde("CONTROLTAB", true), Responde("CONTROLTAB", true),
+     Responde("CONTROLTAB", true), Responde("CONTROLTAB", true)},
+    {"F1", Qt::Key_F1, kSin, Pide("Ayuda 8"), Pide("Ayuda 8"), Pide("Ayuda 8"), Pide("Ayuda 8")},
+    {"F2", Qt::Key_F2, kSin, InfoRegistro, InfoRegistro, InfoRegistro, InfoRegistro},
+    {"F3", Qt::Key_F3, kSin, Pide("Buscar"), Pide("Buscar"), Pide("Buscar"), Pide("Buscar")},
+    {"Shift+F3 (no text found before)", Qt::Key_F3, kMay, Pide("Buscar"), Pide("Buscar"), Pide("Buscar"),
+     Pide("Buscar")},
+    {"a printable key", Qt::Key_E, kSin, Pide("Buscar E"), Pide("Buscar E"), Pide("Buscar E"), {EnLista::Pide, 1, 1, "Escribe E"}},
+    {"F7", Qt::Key_F7, kSin, Nada, Nada, Pide("Ordenar"), Nada},
+    {"Ctrl+E", Qt::Key_E, kCtrl, Nada, Pide("Explorar"), Nada, Nada},
+    {"Shift+Up", Qt::Key_Up, kMay, Nada, Nada, Marca(13, 13, 2), Nada},
+    {"Shift+Down", Qt::Key_Down, kMay, Nada, Nada, Marca(13, 13, 4), Nada},
+    {"Ctrl+Shift+Up", Qt::Key_Up, kCtrlMay, Nada, Nada, Marca(1, 13), Nada},
+    {"Ctrl+Shift+Down", Qt::Key_Down, kCtrlMay, Nada, Nada, Marca(13, 25), Nada},
+    {"Ctrl+Shift+Tab", Qt::Key_Backtab, kCtrlMay, Nada, Nada, Pide("Marcar"), Nada},
+    // No row of any list.
+    {"Alt+Down", Qt::Key_Down, kAlt, Nada, Nada, Nada, Nada},
+    {"Alt+Page Down", Qt::Key_PageDown, kAlt, Nada, Nada, Nada, Nada},
+    {"Alt+Home", Qt::Key_Home, kAlt, Nada, Nada, Nada, Nada},
+    {"Ctrl+Down", Qt::Key_Down, kCtrl, Nada, Nada, Nada, Nada},
+    {"Shift+Page Down", Qt::Key_PageDown, kMay, Nada, Nada, Nada, Nada},
+    {"Shift+Enter", Qt::Key_Return, kMay, Nada, Nada, Nada, Nada},
+    {"Shift+Esc", Qt::Key_Escape, kMay, Nada, Nada, Nada, Nada},
+    {"Ctrl+F1", Qt::Key_F1, kCtrl, Nada, Nada, Nada, Nada},
+};
+
+TEST_F(VentanaListaPrueba, LasTeclasDeLaListaEnCadaClase) {
+  EscribirSerie(25);
+  const std::string archivo = prueba::LeerBytes(Ruta());
+  QStringList pedidos;
+  ServiciosVentanas().MostrarAyuda = [&](int tema) { pedidos << QStringLiteral("Ayuda %1").arg(tema); };
+  ServiciosVentanas().PedirBusqueda = [&](const ValoresBusqueda& v, QWidget*) {
+    pedidos << (QStringLiteral("Buscar ") + v.TextoDialogoBuscar).trimmed();
+    ValoresBusqueda r = v;
+    r.TextoDialogoBuscar.clear();
+    return r;
+  };
+  ServiciosVentanas().PedirComandoMarca = [&](QWidget*) {
+    pedidos << QStringLiteral("Marcar");
+    return 0;
+  };
+  ServiciosVentanas().PedirOrden = [&](const PeticionOrden&, QWidget*) {
+    pedidos << QStringLiteral("Ordenar");
+    return RespuestaOrden{};
+  };
+  ServiciosVentanas().ElegirArchivoExplorar = [&](QWidget*, const ParametrosVentana&) {
+    pedidos << QStringLiteral("Explorar");
+    return QString();
+  };
+  const char* const clases[] = {"selection list", "database list", "list that marks and sorts", "type-ahead list"};
+  for (const FilaLista& f : kTeclasLista) {
+    for (int clase = 0; clase < 4; ++clase) {
+      const EfectoLista& en = clase == 0 ? f.seleccion : clase == 1 ? f.baseDatos : clase == 2 ? f.marcas : f.dinamica;
+      SCOPED_TRACE(testing::Message() << f.tecla << " in a " << clases[clase]);
+      ASSERT_TRUE(prueba::EscribirBytes(Ruta(), archivo));
+      UltimaBusqueda() = ValoresBusqueda{};
+      ParametrosVentana p = Parametros(10);
+      p.PrimerRegistroVentana = f.primero;
+      p.RenglonActualVentana = f.renglon;
+      p.AccionFlechasVentana = f.flechas;
+      p.CerrarAlElegir = clase == 0 || clase == 3 ? -1 : 0;
+      p.PermitirExplorar = clase == 1 ? -1 : 0;
+      p.ExtensionExplorarVentana = QStringLiteral("DAT");
+      p.MarcarEnVentana = clase == 2 ? -1 : 0;
+      p.PermitirOrdenar = clase == 2 ? -1 : 0;
+      p.BusquedaDinamicaActiva = clase == 3 ? -1 : 0;
+      etiqueta.clear();
+      pedidos.clear();
+      GuionUsuario::Limpiar();
+      Ventana v(p);
+      v.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+      if (f.qt == Qt::Key_E && f.mods == kSin) QTest::keyClicks(v.Lienzo(), QStringLiteral("E"));
+      else Tecla(v, f.qt, f.mods);
+      if (v.CajaBusqueda()->isVisible()) pedidos << QStringLiteral("Escribe ") + v.CajaBusqueda()->text();
+
+      const ParametrosVentana& q = v.Modelo().P();
+      if (en.efecto != EnLista::Cierra && !en.cierra) {
+        EXPECT_EQ(q.PrimerRegistroVentana, en.primero ? en.primero : f.primero);
+        EXPECT_EQ(q.RenglonActualVentana, en.renglon ? en.renglon : f.renglon);
+        if (v.Barra()->isVisible()) {
+          EXPECT_EQ(v.Barra()->value(), q.PrimerRegistroVentana);
+        }
+      }
+      EXPECT_EQ(v.isVisible(), !en.cierra);
+      const std::vector<QString> respondido =
+          en.efecto == EnLista::Responde ? std::vector<QString>{"", en.texto} : std::vector<QString>{};
+      EXPECT_EQ(etiqueta, respondido);
+      EXPECT_EQ(pedidos, en.efecto == EnLista::Pide ? QStringList{QString::fromUtf8(en.texto)} : QStringList{});
+      if (en.efecto == EnLista::Aviso) {
+        EXPECT_EQ(GuionUsuario::UltimoTexto(), QString::fromUtf8(en.texto));
+      } else {
+        EXPECT_TRUE(GuionUsuario::Mostrados().empty()) << GuionUsuario::UltimoTexto().toStdString();
+      }
+      const std::string b = prueba::LeerBytes(Ruta());
+      for (int n = 1; n <= 25; ++n)
+        EXPECT_EQ(b[size_t(n * kLargo - 1)], en.efecto == EnLista::Marca && n >= en.desde && n <= en.hasta ? 'M' : ' ')
+            << "record " << n;
+      EXPECT_EQ(v.Resultado().MarcasCambiadasVentana, en.efecto == EnLista::Marca ? -1 : 0);
+      v.close();
+    }
+  }
+}
+
+// The list as it opens: its caption with the count, the scroll bar over the pages, its
+// width; the user's scroll bar moves the page under the cursor row, the wheel does nothing,
+// and what the caller reads afterwards is where the list was left.
+TEST_F(VentanaListaPrueba, ComoSeAbreYLoQueLeeElLlamador) {
   EscribirSerie(25);
   ParametrosVentana p = Parametros(10);
   p.CerrarAlElegir = 0;
@@ -97,23 +272,11 @@ TEST_F(VentanaListaPrueba, TeclasDeMovimientoYElecciones) {
   EXPECT_TRUE(v.Barra()->isVisible());
   EXPECT_EQ(v.Barra()->maximum(), 16);
   EXPECT_EQ(v.Lienzo()->width(), 2 + 81 + 201);
-
-  Tecla(v, Qt::Key_PageDown);
-  EXPECT_EQ(v.Modelo().P().PrimerRegistroVentana, 11);
-  EXPECT_EQ(v.Barra()->value(), 11);
-  Tecla(v, Qt::Key_End);
-  Tecla(v, Qt::Key_Down);  // last row: the next page, row 1
-  EXPECT_EQ(v.Modelo().RegistroActual(), 16);
-  Tecla(v, Qt::Key_End, Qt::ControlModifier);
-  EXPECT_EQ(v.Modelo().RegistroActual(), 25);
-  Tecla(v, Qt::Key_Home, Qt::ControlModifier);
-  EXPECT_EQ(v.Modelo().RegistroActual(), 1);
   Tecla(v, Qt::Key_Down);
   Tecla(v, Qt::Key_Down);
   // The user moves the scroll bar: the page follows, the cursor row stays.
   v.Barra()->setValue(5);
   EXPECT_EQ(v.Modelo().RegistroActual(), 7);
-
   // The same code picked twice reaches the caller twice; the window stays open.
   Tecla(v, Qt::Key_Return);
   Tecla(v, Qt::Key_Return);
@@ -124,12 +287,8 @@ TEST_F(VentanaListaPrueba, TeclasDeMovimientoYElecciones) {
                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
   QCoreApplication::sendEvent(v.Lienzo(), &rueda);
   EXPECT_EQ(v.Modelo().P().PrimerRegistroVentana, 5);
-  // F1 opens the help on the window's topic; Esc closes without an answer.
-  Tecla(v, Qt::Key_F1);
-  EXPECT_EQ(temas, std::vector<int>{8});
   Tecla(v, Qt::Key_Escape);
   EXPECT_FALSE(v.isVisible());
-  EXPECT_EQ(etiqueta.size(), 4u);
   const ResultadoVentana r = v.Resultado();
   EXPECT_EQ(r.PrimerRegistroVentana, 5);
   EXPECT_EQ(r.RenglonActualVentana, 3);
@@ -633,6 +792,79 @@ TEST_F(Ventana2Prueba, VerDetallesCreceYLlenaLaGrilla) {
   QTest::mouseClick(v.Casilla(), Qt::LeftButton);
   EXPECT_EQ(v.Grid1().Rows(), 2);
   v.close();
+}
+
+// The detail follows the cursor: every key that ends with the cursor bar on a row refills
+// it for the cursor's template; marking a range, and a key of no row, leave it as it was.
+TEST_F(Ventana2Prueba, LasTeclasQueDejanElCursorEnUnRenglonRellenanElDetalle) {
+  const struct {
+    const char* tecla;
+    Qt::Key qt;
+    Qt::KeyboardModifiers mods;
+    bool rellena;
+  } filas[] = {
+      {"Page Up", Qt::Key_PageUp, Qt::NoModifier, true},
+      {"Page Down", Qt::Key_PageDown, Qt::NoModifier, true},
+      {"Home", Qt::Key_Home, Qt::NoModifier, true},
+      {"End", Qt::Key_End, Qt::NoModifier, true},
+      {"Up", Qt::Key_Up, Qt::NoModifier, true},
+      {"Down", Qt::Key_Down, Qt::NoModifier, true},
+      {"Shift+Up", Qt::Key_Up, Qt::ShiftModifier, true},
+      {"Shift+Down", Qt::Key_Down, Qt::ShiftModifier, true},
+      {"Ctrl+Home", Qt::Key_Home, Qt::ControlModifier, true},
+      {"Ctrl+End", Qt::Key_End, Qt::ControlModifier, true},
+      {"Ctrl+Shift+Up", Qt::Key_Up, Qt::ControlModifier | Qt::ShiftModifier, false},
+      {"Ctrl+Shift+Down", Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier, false},
+      {"Alt+Down (no row)", Qt::Key_Down, Qt::AltModifier, false},
+  };
+  const std::string plantillas = prueba::LeerBytes(Ruta());
+  for (const auto& f : filas) {
+    SCOPED_TRACE(f.tecla);
+    ASSERT_TRUE(prueba::EscribirBytes(Ruta(), plantillas));
+    ParametrosVentana p = ParametrosPlantillas();
+    p.ValorCasillaVentana = -1;
+    p.MarcarEnVentana = -1;  // so that the marking rows act
+    Ventana2 v(p);
+    v.show();
+    ASSERT_EQ(v.Grid1().Rows(), 3);
+    v.Grid1().TextMatrix(1, 0, QStringLiteral("ANTES"));
+    Tecla(v, f.qt, f.mods);
+    if (f.rellena) {
+      // The first template has two lines (I1 first), the second none.
+      EXPECT_EQ(v.Grid1().TextMatrix(1, 0), v.Modelo().RegistroActual() == 1 ? QStringLiteral("I1") : QString());
+      EXPECT_EQ(v.Grid1().Rows(), v.Modelo().RegistroActual() == 1 ? 3 : 2);
+    } else {
+      EXPECT_EQ(v.Grid1().TextMatrix(1, 0), QStringLiteral("ANTES"));
+    }
+    v.close();
+  }
+}
+
+// The detail's quantity shows the largest its field holds whole, at every size the lists
+// are offered in: the column is as wide as that figure in the grid's letter.
+TEST_F(Ventana2Prueba, LaCantidadDelDetalleSeVeEntera) {
+  std::string t = prueba::LeerBytes(Ruta()).substr(0, size_t(RegDocumento::Largo));
+  const std::string mayor(size_t(kLargoCantidadDetalle), '9'), menor = '-' + mayor.substr(1);
+  FijarCampo(t, {810, kLargoCantidadDetalle}, mayor);
+  FijarCampo(t, {1010, kLargoCantidadDetalle}, menor);
+  ASSERT_TRUE(prueba::EscribirBytes(Ruta(), t));
+  for (int tamano = kFuenteEdicionMinima; tamano <= kFuenteEdicionMaxima; ++tamano) {
+    SCOPED_TRACE(tamano);
+    ParametrosVentana p = ParametrosPlantillas();
+    p.TamanoFuenteVentana = tamano;
+    Ventana2 v(p);
+    v.show();
+    if (!v.Casilla()->isChecked()) QTest::mouseClick(v.Casilla(), Qt::LeftButton);
+    ASSERT_EQ(v.Grid1().Rows(), 3);
+    const QFontMetrics fm(v.Lienzo()->FuenteRenglones(false));
+    const int ancho = v.Grid1().ColWidth(2) / kTwipsPorPixel;
+    for (int fila = 1; fila <= 2; ++fila) {
+      const QString cifra = v.Grid1().TextMatrix(fila, 2);
+      EXPECT_EQ(cifra, QString::fromStdString(fila == 1 ? mayor : menor));
+      EXPECT_LE(fm.horizontalAdvance(cifra) + 1, ancho) << cifra.toStdString();
+    }
+    v.close();
+  }
 }
 
 // The templates' list, narrowed below its code column's caption by a drag, opens again

@@ -1,6 +1,8 @@
 #include "histories/ventana_historial.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
 #include <QDir>
 #include <QTest>
@@ -15,12 +17,14 @@
 #include "kernel/configuracion.h"
 #include "kernel/indices_almacen.h"
 #include "kernel/permisos.h"
+#include "kernel/servicios_cuadricula.h"
 #include "kernel/ventanas_datos.h"
 #include "platform/cp1252.h"
 #include "platform/cuadricula_vista.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
 #include "reporting/config_impresion.h"
+#include "tests/apoyo/teclas_informe.h"
 #include "shell/configuracion_ini.h"
 #include "shell/menus_logica.h"
 #include "shell/tiras_imagenes.h"
@@ -159,6 +163,74 @@ TEST_F(VentanaHistorialPrueba, FranjaColoresYHerramientas) {
     EXPECT_EQ(v.lblPeriodo()->text(), QStringLiteral("2024/01/01 - 2024/12/31"));
     EXPECT_EQ(v.picBarra()->height(), 74);
     EXPECT_TRUE(v.windowTitle().startsWith(QStringLiteral("HISTORIAL DE INSUMOS - ")));
+  }
+}
+
+// The history windows' keys, row by row, in the insumo history (modes 9, 10, 11) and the
+// cost-centre history (modes 6, 7, 8), each opened in the mode it opens in (9 and 7): what each key ran (a
+// sort, the period dialog, the pick list, the find question, the print dialog, the font
+// dialog, the copy, the help) and whether the window closed. A row the window does not have
+// does nothing.
+struct FilaHistorial {
+  const char* tecla;
+  Qt::Key qt;
+  Qt::KeyboardModifiers mods;
+  const char* insumos;  // what it did: "" nothing, or its word as below
+  const char* centros;
+};
+
+const FilaHistorial kTeclasHistorial[] = {
+    // key                    Qt key       shift                    Hinsumos     Hcentros
+    {"Ctrl+1", Qt::Key_1, Qt::ControlModifier, "", "Orden 6"},  // "": the mode shown
+    {"Ctrl+2", Qt::Key_2, Qt::ControlModifier, "Orden 10", ""},
+    {"Ctrl+3", Qt::Key_3, Qt::ControlModifier, "Orden 11", "Orden 8"},
+    {"Ctrl+I", Qt::Key_I, Qt::ControlModifier, "Período de proceso", "Período de proceso"},
+    {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, "Lista", "Lista"},
+    {"F3", Qt::Key_F3, Qt::NoModifier, "Buscar", "Buscar"},
+    {"Shift+F3 (nothing searched)", Qt::Key_F3, Qt::ShiftModifier, "Buscar", "Buscar"},
+    {"Ctrl+P", Qt::Key_P, Qt::ControlModifier, "Imprimir", "Imprimir"},
+    {"Ctrl+F", Qt::Key_F, Qt::ControlModifier, "Fuente", "Fuente"},
+    {"F1", Qt::Key_F1, Qt::NoModifier, "Ayuda", "Ayuda"},
+    {"Ctrl+C", Qt::Key_C, Qt::ControlModifier, "Copia", "Copia"},
+    {"Esc", Qt::Key_Escape, Qt::NoModifier, "Cierra", "Cierra"},
+    // No row of these windows.
+    {"Ctrl+4", Qt::Key_4, Qt::ControlModifier, "", ""},
+    {"Ctrl+Shift+Tab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, "", ""},
+    {"Ctrl+Shift+I", Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier, "", ""},
+    {"F7", Qt::Key_F7, Qt::NoModifier, "", ""},
+    {"Ctrl+L", Qt::Key_L, Qt::ControlModifier, "", ""},
+    {"Ctrl+O", Qt::Key_O, Qt::ControlModifier, "", ""},
+};
+
+TEST_F(VentanaHistorialPrueba, LasTeclasDeLasVentanasDeHistorial) {
+  ASSERT_TRUE(SembrarAyuda());
+  HechoPorTecla h;
+  ServiciosVentanasEditor().MostrarLista = [&h](const ParametrosVentana&) {
+    h.hecho << QStringLiteral("Lista");
+    return ResultadoVentana{};
+  };
+  Preparar(HistorialInsumos);
+  Preparar(HistorialCentros);
+  for (const FilaHistorial& f : kTeclasHistorial) {
+    for (const bool insumos : {true, false}) {
+      SCOPED_TRACE(testing::Message() << f.tecla << (insumos ? " in Hinsumos" : " in Hcentros"));
+      const QString esperado = QString::fromUtf8(insumos ? f.insumos : f.centros);
+      Historiales().TipoHistorial = insumos ? HistorialInsumos : HistorialCentros;
+      Historiales().RutaHistorialActual = RutaHistorialMaestro(Historiales().TipoHistorial);
+      std::unique_ptr<VentanaHistorial> v;
+      if (insumos) v = std::make_unique<Hinsumos>();
+      else v = std::make_unique<Hcentros>();
+      v->CargarHistorial();
+      v->show();
+      v->Grilla().Seleccionar(1, 0, 1, 1);
+      h.Antes(esperado);
+      const int veces = v->VecesListado();
+      QKeyEvent tecla(QEvent::KeyPress, f.qt, f.mods);
+      QCoreApplication::sendEvent(v->Vista(), &tecla);
+      if (v->VecesListado() != veces) h.hecho << QStringLiteral("Orden %1").arg(v->NumeroListado());
+      EXPECT_EQ(h.Despues(*v), HechoPorTecla::Esperado(esperado));
+      v->close();
+    }
   }
 }
 

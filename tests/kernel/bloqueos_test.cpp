@@ -270,7 +270,10 @@ TEST_F(Bloqueos, LaCuartaLineaDistingueUnaCopiaVivaDeUnaCaida) {
       {"a line that names nothing", "PC1\r\nLUIS", "copia", Caido},
       {"this copy", "PC1\r\nLUIS", linea(propia[0], propia[1], propia[2]), Propio},
       {"this copy's number from an earlier process", "PC1\r\nLUIS", linea(propia[0], otroInicio, propia[2]), Caido},
-      {"another user on this computer, gone", "PC1\r\nANA", linea(QStringLiteral("999999999"), viva[1], viva[2]), Ajeno},
+      {"another user on this computer, gone", "PC1\r\nANA", linea(QStringLiteral("999999999"), viva[1], viva[2]), Caido},
+      {"another user on this computer, its run ended", "PC1\r\nANA", linea(viva[0], otroInicio, viva[2]), Caido},
+      {"another user on this computer, running", "PC1\r\nANA", linea(viva[0], viva[1], viva[2]), Ajeno},
+      {"another user on this computer, naming no run", "PC1\r\nANA", "", Ajeno},
       {"another computer, this copy's line", "PC2\r\nLUIS", linea(propia[0], propia[1], propia[2]), Ajeno},
   };
   for (const Caso& c : casos) {
@@ -291,9 +294,18 @@ TEST_F(Bloqueos, LaCuartaLineaDistingueUnaCopiaVivaDeUnaCaida) {
     EXPECT_EQ(QFile::exists(Lock(3)), c.dueno != Propio);
     if (c.dueno == Propio) continue;
     EXPECT_EQ(prueba::LeerBytes(Lock(3)), bytes);
+    const size_t antesLog = Log().size();
     EXPECT_EQ(TomarProceso(ProcesoProveedores), c.dueno == Caido);
     if (c.dueno == Caido) {
       EsDeEsteProceso(ProcesoProveedores);
+      // The store's log notes whose lock was taken over, before the access line.
+      const QStringList anotado = QString::fromLatin1(Log().substr(antesLog)).split(QStringLiteral("\r\n"));
+      ASSERT_GE(anotado.size(), 2);
+      static const QRegularExpression retoma(QStringLiteral("^\\[RETOMA PRO\\] \\d{4}/\\d\\d/\\d\\d-\\d\\d:\\d\\d:\\d\\d\t(.*)$"));
+      const QRegularExpressionMatch m = retoma.match(anotado[0]);
+      ASSERT_TRUE(m.hasMatch()) << anotado[0].toStdString();
+      EXPECT_EQ(m.captured(1).replace(u'\t', QStringLiteral("\r\n")).toStdString(), c.equipoUsuario);
+      EXPECT_TRUE(anotado[1].startsWith(QStringLiteral("[ACCESO PRO] "))) << anotado[1].toStdString();
       LiberarProceso(ProcesoProveedores);
       EXPECT_FALSE(QFile::exists(Lock(3)));
     } else {

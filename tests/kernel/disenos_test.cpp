@@ -70,7 +70,11 @@ TEST(DisenosTipados, TiposDeCamposConocidos) {
       {TipoRegistro::Documento, RegDocumento::Anulado, "Anulado", TipoCampo::Marca, 1},
       {TipoRegistro::Documento, RegDocumento::DocAsociado, "Doc asociado", TipoCampo::Codigo, 9},
       {TipoRegistro::Documento, RegDocumento::Total, "Total", TipoCampo::Numero, 12},
-      {TipoRegistro::Contrato, RegContrato::Retegarantias, "Retegarantías", TipoCampo::Numero, 12},
+      {TipoRegistro::Contrato, RegContrato::Retegarantias, "Retegarantías", TipoCampo::Porcentaje, 12},
+      {TipoRegistro::Contrato, RegContrato::ValorAnticipo, "Valor Anticipo", TipoCampo::Porcentaje, 12},
+      {TipoRegistro::Contrato, RegContrato::ValorDescuento1, "Valor Descuento 1", TipoCampo::Numero, 13},
+      {TipoRegistro::Pago, RegPago::ValorAmortizacion, "Valor Amortización", TipoCampo::Porcentaje, 12},
+      {TipoRegistro::Pago, RegPago::Retegarantias, "Retegarantías", TipoCampo::Porcentaje, 12},
       {TipoRegistro::Pago, RegPago::Anulado, "Anulado", TipoCampo::Marca, 1},
       {TipoRegistro::Empleado, RegEmpleado::FechaFinalizacion, "Fecha de Finalización", TipoCampo::Fecha, 10},
       {TipoRegistro::Imputacion, RegImputacion::ValorSalidas, "Valor Salidas", TipoCampo::Numero, 14},
@@ -83,6 +87,7 @@ TEST(DisenosTipados, TiposDeCamposConocidos) {
   }
   EXPECT_STREQ(NombreTipoCampo(TipoCampo::Numero), "Número");
   EXPECT_STREQ(NombreTipoCampo(TipoCampo::Marca), "Marca");
+  EXPECT_STREQ(NombreTipoCampo(TipoCampo::Porcentaje), "Porcentaje");
 }
 
 // The five fields of a line, with their offsets from the line's start, as every line
@@ -95,11 +100,11 @@ TEST(DisenosTipados, CamposDeRenglon) {
   };
   const Caso casos[] = {
       {TipoRegistro::Documento, {0, 10, 20, 32, 44},
-       {TipoCampo::Codigo, TipoCampo::Numero, TipoCampo::Numero, TipoCampo::Texto, TipoCampo::Numero}},
+       {TipoCampo::Codigo, TipoCampo::Numero, TipoCampo::Numero, TipoCampo::Porcentaje, TipoCampo::Porcentaje}},
       {TipoRegistro::Contrato, {0, 10, 100, 110, 122},
        {TipoCampo::Codigo, TipoCampo::Texto, TipoCampo::Numero, TipoCampo::Numero, TipoCampo::Numero}},
       {TipoRegistro::Pago, {0, 10, 100, 110, 122},
-       {TipoCampo::Codigo, TipoCampo::Texto, TipoCampo::Numero, TipoCampo::Numero, TipoCampo::Numero}},
+       {TipoCampo::Codigo, TipoCampo::Texto, TipoCampo::Numero, TipoCampo::Numero, TipoCampo::Porcentaje}},
   };
   for (const Caso& c : casos) {
     const DisenoRegistro& d = Diseno(c.tipo);

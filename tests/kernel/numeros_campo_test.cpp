@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "kernel/registros.h"
 #include "kernel/tabla_registros.h"
 
@@ -52,6 +54,34 @@ TEST(NumerosCampo, UnTextoQueNoCabeSoloPierdeDecimales) {
   EXPECT_EQ(MensajeCeldaNoCabe("-12345678901%", QStringLiteral("Valor Descuento"), 12),
             QStringLiteral("El valor -12345678901% no cabe en el campo [Valor Descuento], de 12 caracteres.\n"
                            "El menor valor que admite es -9999999999%."));
+}
+
+// A share of the whole is 0% to 100%: a cell's text written with "%" must be a plain
+// number in that range before it (a value without "%" is not judged here); a box of its
+// own takes the number with or without its "%", and nothing else.
+TEST(NumerosCampo, UnPorcentajeVaDeCeroACien) {
+  struct Caso {
+    const char* texto;
+    bool celda;       // a cell takes it
+    const char* caja;  // what a box reads; nullptr: refused
+  };
+  const Caso casos[] = {
+      {"0%", true, "0"},          {"100%", true, "100"},     {" 12.345% ", true, "12.345"},
+      {"-1%", false, nullptr},    {"101%", false, nullptr},  {"100.01%", false, nullptr},
+      {"12345678901%", false, nullptr}, {"1/2%", false, nullptr}, {"%", false, nullptr},
+      {"abc%", false, nullptr},   {"5%x", false, nullptr},   {"5%%", false, nullptr},
+      {"5", true, "5"},           {"101", true, nullptr},    {"-1", true, nullptr},
+      {"abc", true, nullptr},     {"", true, nullptr},       {"3/4", true, nullptr},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.texto);
+    EXPECT_EQ(PorcentajeDeCeldaValido(c.texto), c.celda);
+    double v = -7;
+    EXPECT_EQ(LeerPorcentaje(c.texto, &v), c.caja != nullptr);
+    EXPECT_EQ(v, c.caja ? std::stod(c.caja) : -7);
+  }
+  EXPECT_EQ(MensajePorcentajeNoValido(" 101% ", QStringLiteral(" Retegarantias ")),
+            QStringLiteral("El porcentaje 101% no es válido en el campo [Retegarantias].\nDebe estar entre 0% y 100%."));
 }
 
 // A value written into a record's number field: decimals dropped to fit; a whole part that

@@ -58,6 +58,15 @@ class ProcesosHijos {
     hijos_.clear();
     return bien;
   }
+  // Kills the children at once (SIGKILL), as the system ends a program: nothing of theirs
+  // runs after it, and whatever they held stays behind.
+  void Matar() {
+    for (auto& p : hijos_) {
+      p->kill();
+      p->waitForFinished(60000);
+    }
+    hijos_.clear();
+  }
   ~ProcesosHijos() {
     for (auto& p : hijos_) {
       p->kill();

@@ -76,7 +76,7 @@ TEST_F(RutasPrueba, AsignarRutasDaCadaArchivoDelCatalogo) {
     EXPECT_EQ(*RutaAlmacen(n), (n >= 52 && n <= 56 ? Programa() : base) + suf) << n;
   }
   EXPECT_EQ(RutaAlmacen(0), nullptr);
-  EXPECT_EQ(RutaAlmacen(77), nullptr);
+  EXPECT_EQ(RutaAlmacen(NumeroRutasAlmacen + 1), nullptr);
   EXPECT_TRUE(Archivos(Datos()).isEmpty());  // nothing created
 
   // The 27 persistent extensions, in catalogue order.
@@ -163,7 +163,7 @@ TEST_F(RutasPrueba, PurgaDeArchivosDeTrabajo) {
 TEST_F(RutasPrueba, EliminarArchivosAlmacenTodosLosDelAlmacen) {
   const QString base = Datos() + QStringLiteral("OBRA");
   ArmarAlmacen(base, "A");
-  for (const char* e : {"LMD", "CLN", "UNC", "IKP", "FPG", "D07"})  // not in the 27
+  for (const char* e : {"LMD", "CLN", "UNC", "IKP", "FPG", "D07", "LST", "KJ", "VCN", "INS"})  // not in the 27
     ASSERT_TRUE(EscribirBytes(base + u'.' + QLatin1String(e), "x"));
   ASSERT_TRUE(EscribirBytes(base + QStringLiteral(".HSI"), "x"));   // work file, not current paths
   for (const char* f : {"OTRA.ISU", "OBRA.LOG", "OBRA.005", "OBRA.DOS.CLN", "OBRA.D7", "OBRA.DXY"})
@@ -183,16 +183,24 @@ TEST_F(RutasPrueba, EliminarArchivosAlmacenTodosLosDelAlmacen) {
                                             QStringLiteral("OBRA.LOG"), QStringLiteral("OTRA.ISU")}));
 }
 
-// A store renamed or moved takes its lists, formats, view state and kept report files
-// along, each with its bytes, replacing a file of that name; its audit log and locks stay.
+// A store renamed or moved takes its lists, formats, view state, listing copy and kept
+// report files along (every file of the path table in the store's folder but its 27, and
+// the chart caches), each with its bytes, replacing a file of that name; its audit log and
+// locks stay.
 TEST_F(RutasPrueba, MoverArchivosAdicionalesLosLlevaTodos) {
   const QString base = Datos() + QStringLiteral("OBRA");
   QDir().mkpath(Datos() + QStringLiteral("otra"));
   const QString nueva = Datos() + QStringLiteral("otra/NUEVA");
   ArmarAlmacen(base, "A");
-  const QStringList adicionales = {QStringLiteral("CLN"), QStringLiteral("UNC"), QStringLiteral("IKP"),
-                                   QStringLiteral("LMD"), QStringLiteral("FPM"), QStringLiteral("HED"),
-                                   QStringLiteral("D12")};
+  QStringList adicionales = {QStringLiteral("D12")};
+  for (int n = 1; n <= NumeroRutasAlmacen; ++n) {
+    const QString sufijo = SufijoRutaAlmacen(n);
+    if (!sufijo.startsWith(u'.')) continue;  // the program folder's work files
+    bool delCatalogo = false;
+    for (int i = 1; i <= NumeroExtensiones; ++i) delCatalogo = delCatalogo || sufijo.mid(1) == ExtensionArchivo(i);
+    if (!delCatalogo) adicionales << sufijo.mid(1);
+  }
+  for (const char* e : {"LST", "KJ", "VCN", "LMD", "CLN"}) EXPECT_TRUE(adicionales.contains(QLatin1String(e))) << e;
   for (const QString& e : adicionales) ASSERT_TRUE(EscribirBytes(base + u'.' + e, e.toStdString()));
   ASSERT_TRUE(EscribirBytes(nueva + QStringLiteral(".CLN"), "vieja"));
   for (const char* f : {"OBRA.LOG", "OBRA.014", "OBRA.DOS.UNC"}) ASSERT_TRUE(EscribirBytes(Datos() + QLatin1String(f), f));

@@ -1,5 +1,6 @@
 // A store in a temporary folder with the insumo window's logic over it, headless.
 #pragma once
+#include <QApplication>
 #include <QStringList>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include "kernel/rutas.h"
 #include "masters/insumos.h"
 #include "masters/ventana_maestro.h"
+#include "masters/ventana_maestros.h"
 #include "tests/documents/almacen_prueba.h"
 
 namespace velmara::prueba {
@@ -76,6 +78,16 @@ class VentanaInsumosPrueba : public AlmacenPrueba {
     EXPECT_TRUE(v->Cargar());
     Editor().ActivarEditor();
     return v;
+  }
+
+  // The window loaded and shown, its editor drawn, as the user first sees it.
+  static void Mostrar(VentanaMaestro& w) {
+    UltimaVentana() = &w.Logica();
+    ASSERT_TRUE(w.Cargar());
+    w.show();
+    QApplication::processEvents();
+    Editor().ActivarEditor();
+    w.Actualizar();
   }
 
   // Types a text into a column of the current row, as the edit box would leave it.

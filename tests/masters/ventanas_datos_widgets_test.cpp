@@ -27,6 +27,7 @@
 #include "masters/ventana_maestros.h"
 #include "platform/carpetas.h"
 #include "platform/ventanas.h"
+#include "tests/apoyo/llenar_maestro.h"
 #include "tests/masters/ventana_prueba.h"
 
 namespace velmara::prueba {
@@ -43,27 +44,7 @@ class VentanasDatosWidgets : public VentanaInsumosPrueba {
     Config().FondoCelda = 2936308;
     Config().FondoInfo = 14054755;
   }
-  // The window loaded and shown, its editor drawn, as the user first sees it.
-  void Mostrar(VentanaMaestro& w) {
-    UltimaVentana() = &w.Logica();
-    ASSERT_TRUE(w.Cargar());
-    w.show();
-    QApplication::processEvents();
-    Editor().ActivarEditor();
-    w.Actualizar();
-  }
-  static void Llenar(TipoRegistro tipo, const QString& ruta, IndiceCodigos* indice,
-                     const std::vector<std::vector<std::string>>& filas) {
-    const DisenoRegistro& d = Diseno(tipo);
-    std::string todo;
-    for (const auto& f : filas) {
-      std::string r = RegistroEnBlanco(d.Largo);
-      for (size_t k = 0; k < f.size(); ++k) FijarCampo(r, d.Campo(int(k) + 1), f[k]);
-      todo += r;
-    }
-    EscribirBytes(ruta, todo);
-    IndiceCargar(false, ruta, d.Largo, 1, 9, indice);
-  }
+  static constexpr auto Llenar = LlenarMaestro;
   void Muestras() {
     const TablaRutasAlmacen& r = RutasAlmacen();
     TablaIndicesAlmacen& i = IndicesAlmacen();

@@ -1,5 +1,7 @@
 #include "reporting/ventana_listados.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QFile>
@@ -8,10 +10,13 @@
 
 #include "kernel/archivos.h"
 #include "kernel/configuracion.h"
+#include "kernel/servicios_cuadricula.h"
 #include "platform/carpetas.h"
 #include "platform/cuadricula_vista.h"
 #include "platform/mensajes.h"
+#include "platform/ventanas.h"
 #include "reporting/config_impresion.h"
+#include "tests/apoyo/teclas_informe.h"
 #include "reporting/menus_informes.h"
 #include "shell/configuracion_ini.h"
 #include "shell/tiras_imagenes.h"
@@ -298,6 +303,58 @@ TEST_F(VentanaListados, ColumnasSinPermisoConservanElArchivo) {
   EXPECT_EQ(LeerBytes(coldat), antes);
   // The new layout shows this time.
   EXPECT_EQ(Fila(v.Grilla(), 0).size(), 5u);
+}
+
+// The listing window's keys, row by row: what each ran (the period dialog, the sort, the
+// column configuration, the find question, the print dialog, the font dialog, the copy,
+// the help) and whether the window closed. Ctrl+Q (its labels, never enabled) and a key
+// of another report window do nothing.
+TEST_F(VentanaListados, LasTeclasDelListado) {
+  const struct {
+    const char* tecla;
+    Qt::Key qt;
+    Qt::KeyboardModifiers mods;
+    const char* hace;  // "" nothing
+  } filas[] = {
+      {"Ctrl+I", Qt::Key_I, Qt::ControlModifier, "Período de proceso"},
+      {"F7", Qt::Key_F7, Qt::NoModifier, "Ordenar"},
+      {"Ctrl+L", Qt::Key_L, Qt::ControlModifier, "Configuración de Columnas"},
+      {"F3", Qt::Key_F3, Qt::NoModifier, "Buscar"},
+      {"Shift+F3 (nothing searched)", Qt::Key_F3, Qt::ShiftModifier, "Buscar"},
+      {"Ctrl+P", Qt::Key_P, Qt::ControlModifier, "Imprimir"},
+      {"Ctrl+F", Qt::Key_F, Qt::ControlModifier, "Fuente"},
+      {"F1", Qt::Key_F1, Qt::NoModifier, "Ayuda"},
+      {"Ctrl+C", Qt::Key_C, Qt::ControlModifier, "Copia"},
+      {"Esc", Qt::Key_Escape, Qt::NoModifier, "Cierra"},
+      {"Ctrl+Q", Qt::Key_Q, Qt::ControlModifier, ""},
+      // No row of this window.
+      {"Ctrl+1", Qt::Key_1, Qt::ControlModifier, ""},
+      {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, ""},
+      {"Shift+F7", Qt::Key_F7, Qt::ShiftModifier, ""},
+      {"Ctrl+Shift+L", Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier, ""},
+      {"Ctrl+Shift+I", Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier, ""},
+  };
+  ASSERT_TRUE(SembrarAyuda());
+  HechoPorTecla h;
+  EnganchesInforme().frmOrden = [&h](const PeticionOrden& pet, const QString&) {
+    h.hecho << (pet.ModoConfigurarColumnas ? QStringLiteral("Configuración de Columnas") : QStringLiteral("Ordenar"));
+    return RespuestaOrden{};
+  };
+  const std::string antes = LeerBytes(ruta);
+  for (const auto& f : filas) {
+    SCOPED_TRACE(f.tecla);
+    const QString esperado = QString::fromUtf8(f.hace);
+    Listados v(p);
+    v.CargarListado();
+    v.show();
+    v.Grilla().Seleccionar(1, 0, 1, 1);
+    h.Antes(esperado);
+    Tecla(v, f.qt, f.mods);
+    EXPECT_EQ(h.Despues(v), HechoPorTecla::Esperado(esperado));
+    EXPECT_EQ(LeerBytes(ruta), antes);
+    v.close();
+  }
+  ReiniciarEnganchesInforme();
 }
 
 }  // namespace

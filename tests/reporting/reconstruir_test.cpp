@@ -1,6 +1,7 @@
 #include "reporting/reconstruir.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -60,6 +61,39 @@ TEST_F(ComandoReconstruir, FallidaMuestraArchivoYMotivo) {
   EXPECT_TRUE(m.texto.contains(Datos() + QStringLiteral("OBRA."))) << m.texto.toStdString();
   EXPECT_FALSE(ExisteArchivo(Ini()));
   EXPECT_FALSE(AvanceAbierto());
+}
+
+// An insumo whose opening value is too wide for the fields the rebuild writes it into (an
+// import takes it whole): the box says only that, naming the value, the field and the
+// insumo, never that a file could not be read or written nor that the folder has
+// restrictions; nothing is written, the settings neither.
+TEST_F(ComandoReconstruir, UnValorQueNoCabeNoSeDiceErrorDeLecturaEscritura) {
+  Agregar(RutasAlmacen().RutaInsumos, RegInsumo::Largo, NuevoInsumo("A2", "MAT", "1", "123456789012"));
+  // Every file but the log, where the whole-store lock's entry and exit are written.
+  const auto archivos = [this] {
+    std::string t;
+    for (const QString& n : QDir(Datos()).entryList(QDir::Files | QDir::Hidden, QDir::Name))
+      if (!n.endsWith(QStringLiteral(".LOG"))) t += n.toStdString() + "=" + LeerBytes(Datos() + n) + "|";
+    return t;
+  };
+  const std::string antes = archivos();
+  for (const int modo : {0, -1}) {
+    SCOPED_TRACE(modo);
+    GuionUsuario::Limpiar();
+    EXPECT_FALSE(EjecutarReconstruccion(modo, -1));
+    ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
+    const MensajeMostrado& m = GuionUsuario::Mostrados().front();
+    EXPECT_EQ(m.titulo, modo == 0 ? QStringLiteral("Reconstruir Almacén") : QStringLiteral("Reconstruir Movimiento"));
+    EXPECT_EQ(m.estilo & 0x70, int(Msg::Critico));
+    EXPECT_TRUE(m.texto.startsWith(QStringLiteral("El valor 123456789012"))) << m.texto.toStdString();
+    EXPECT_TRUE(m.texto.contains(QStringLiteral("[A2] de Insumos\nno cabe en sus "))) << m.texto.toStdString();
+    EXPECT_TRUE(m.texto.endsWith(QStringLiteral("\n\nNo se grabó ningún cambio."))) << m.texto.toStdString();
+    EXPECT_FALSE(m.texto.contains(QStringLiteral("lectura/escritura")));
+    EXPECT_FALSE(m.texto.contains(QStringLiteral("restricciones")));
+    EXPECT_EQ(archivos(), antes);
+    EXPECT_FALSE(ExisteArchivo(Ini()));
+    EXPECT_FALSE(AvanceAbierto());
+  }
 }
 
 // A payment file cut in the middle of its second payment: the rebuild works on the whole

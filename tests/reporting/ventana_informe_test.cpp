@@ -18,6 +18,7 @@
 #include "platform/cuadricula_vista.h"
 #include "platform/impresora.h"
 #include "platform/mensajes.h"
+#include "tests/apoyo/teclas_informe.h"
 #include "platform/ventanas.h"
 #include "reporting/config_impresion.h"
 #include "shell/tiras_imagenes.h"
@@ -257,6 +258,67 @@ TEST_F(PatronInforme, DobleClicAutoajusta) {
   g.Row(2);
   emit v->Vista()->doubleClicked(v->Vista()->model()->index(1, 1));
   EXPECT_TRUE(GuionUsuario::Mostrados().empty());
+}
+
+// The report window's keys, row by row, in a window with two sort buttons, find, print,
+// font and help, and in one with find, print and help only: what each key ran (a sort, the
+// find question, the print dialog, the font dialog, the copy, the help) and whether the
+// window closed. A row a window does not have, and a key of another family's window, do
+// nothing.
+struct FilaInforme {
+  const char* tecla;
+  Qt::Key qt;
+  Qt::KeyboardModifiers mods;
+  const char* conOrden;  // what it did: "" nothing; "Orden n", "Buscar", "Imprimir", "Fuente", "Copia", "Ayuda", "Cierra"
+  const char* sinOrden;
+};
+
+const FilaInforme kTeclasInforme[] = {
+    // key             Qt key        shift                     with sort and font   find, print, help
+    {"F3", Qt::Key_F3, Qt::NoModifier, "Buscar", "Buscar"},
+    {"Shift+F3 (nothing searched)", Qt::Key_F3, Qt::ShiftModifier, "Buscar", "Buscar"},
+    {"Ctrl+1 (the active sort)", Qt::Key_1, Qt::ControlModifier, "", ""},
+    {"Ctrl+2", Qt::Key_2, Qt::ControlModifier, "Orden 6", ""},
+    {"Ctrl+3", Qt::Key_3, Qt::ControlModifier, "", ""},
+    {"Ctrl+P", Qt::Key_P, Qt::ControlModifier, "Imprimir", "Imprimir"},
+    {"Ctrl+F", Qt::Key_F, Qt::ControlModifier, "Fuente", ""},
+    {"Ctrl+C", Qt::Key_C, Qt::ControlModifier, "Copia", "Copia"},
+    {"F1", Qt::Key_F1, Qt::NoModifier, "Ayuda", "Ayuda"},
+    {"Esc", Qt::Key_Escape, Qt::NoModifier, "Cierra", "Cierra"},
+    // No row of this window.
+    {"Ctrl+Shift+P", Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier, "", ""},
+    {"Ctrl+Shift+F", Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier, "", ""},
+    {"Ctrl+Shift+C", Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier, "", ""},
+    {"Ctrl+Shift+2", Qt::Key_2, Qt::ControlModifier | Qt::ShiftModifier, "", ""},
+    {"Alt+P", Qt::Key_P, Qt::AltModifier, "", ""},
+    {"Ctrl+I", Qt::Key_I, Qt::ControlModifier, "", ""},
+    {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, "", ""},
+    {"F7", Qt::Key_F7, Qt::NoModifier, "", ""},
+    {"Ctrl+L", Qt::Key_L, Qt::ControlModifier, "", ""},
+    {"Enter (no drill-down)", Qt::Key_Return, Qt::NoModifier, "", ""},
+};
+
+TEST_F(PatronInforme, LasTeclasDeLaVentanaDeInforme) {
+  ASSERT_TRUE(SembrarAyuda());
+  HechoPorTecla h;
+  const std::vector<BotonInforme> todos = d.Botones;
+  for (const FilaInforme& f : kTeclasInforme) {
+    for (const bool conOrden : {true, false}) {
+      SCOPED_TRACE(testing::Message() << f.tecla << (conOrden ? " with sort and font" : " with find, print, help"));
+      const QString esperado = QString::fromLatin1(conOrden ? f.conOrden : f.sinOrden);
+      d.NumeroListado = 5;
+      d.Botones = conOrden ? todos : std::vector<BotonInforme>{todos[2], todos[3], todos[5]};
+      auto v = Abrir();
+      v->show();
+      v->Grilla().Seleccionar(1, 0, 1, 1);
+      h.Antes(esperado);
+      const int veces = v->VecesListado();
+      Tecla(v->Vista(), f.qt, f.mods);
+      if (v->VecesListado() != veces) h.hecho << QStringLiteral("Orden %1").arg(v->NumeroListado());
+      EXPECT_EQ(h.Despues(*v), HechoPorTecla::Esperado(esperado));
+      v->close();
+    }
+  }
 }
 
 // Ctrl+C copies the selection as text.

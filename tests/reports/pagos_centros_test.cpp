@@ -14,6 +14,7 @@
 #include "reports/menus_centros_costos.h"
 #include "reports/resumen_pagos_centros.h"
 #include "reports/ventana_pagos_centros.h"
+#include "tests/apoyo/bytes_carpetas.h"
 #include "tests/apoyo/fallar_escrituras.h"
 #include "tests/presupuesto_prueba/presupuesto_prueba.h"
 #include "tests/reports/centros_costos_prueba.h"
@@ -187,6 +188,54 @@ TEST_F(PagosCentros, AvancesSinActividadNoSeAplicanYLoDice) {
     EXPECT_EQ(LeerBytes(p.Ruta("ACT")), act);
     v.close();
   }
+}
+
+// A budget damaged outside the program elsewhere than in its activities (its items emptied
+// while a centre is linked to them, or cut; its resources emptied while the items name them;
+// a control byte in an analysis's code): "Aplicar Avances" names the damaged file in one box
+// before its question, and the progress is not written, nor through the builder itself.
+// Before, only a damaged activity file was refused and ACT2 went from 20 to 0.00.
+TEST_F(PagosCentros, AvancesNoSeAplicanSobreUnPresupuestoDanado) {
+  const PresupuestoPrueba p = Presupuesto();
+  std::string cen = LeerBytes(RutasAlmacen().RutaCentros);
+  FijarCampo(cen, Diseno(TipoRegistro::Centro).Campo(RegCentro::Vinculo), "I1");
+  ASSERT_TRUE(EscribirBytes(RutasAlmacen().RutaCentros, cen));
+  ASSERT_TRUE(GenerarResumenPagosCentros(nullptr).Correcto());
+  ResuPagosC v;
+  v.CargarResumen();
+  ASSERT_TRUE(v.AvancesHabilitados());
+  const std::string itm = LeerBytes(p.Ruta("ITM")), rec = LeerBytes(p.Ruta("REC")), apu = LeerBytes(p.Ruta("APU"));
+  std::string apuControl = apu;
+  apuControl[1] = '\x07';
+  const struct {
+    const char* caso;
+    const char* extension;
+    std::string bytes;
+    const char* motivo;
+  } casos[] = {
+      {"items vaciados", "ITM", "", "está vacío (0 bytes), pero el centro de costos [ACT1] del almacén está vinculado al item [I1]"},
+      {"items cortados", "ITM", itm.substr(0, 2815 + 100),
+       "su tamaño (2915 bytes) no corresponde a un número entero de registros de 2815 bytes"},
+      {"recursos vaciados", "REC", "", "está vacío (0 bytes), pero el análisis [A1] nombra el recurso"},
+      {"analisis con un byte de control", "APU", apuControl, "el código del registro 1 contiene caracteres de control"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    for (const auto& [e, b] : {std::pair{"ITM", itm}, {"REC", rec}, {"APU", apu}}) ASSERT_TRUE(EscribirBytes(p.Ruta(e), b));
+    ASSERT_TRUE(EscribirBytes(p.Ruta(c.extension), c.bytes));
+    const std::string antes = BytesCarpetas({Datos(), Datos() + QStringLiteral("ppto/")});
+    GuionUsuario::Limpiar();
+    v.AplicarAvances();
+    ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u) << GuionUsuario::UltimoTexto().toStdString();
+    const MensajeMostrado& m = GuionUsuario::Mostrados()[0];
+    EXPECT_EQ(m.titulo, QStringLiteral("Presupuesto dañado"));
+    EXPECT_TRUE(m.texto.contains(p.Ruta(c.extension) + u'\n' + QString::fromUtf8(c.motivo))) << m.texto.toStdString();
+    const ResultadoAvances r = AplicarAvancesCronograma({{"ACT1", 100, 50}, {"ACT2", 10, 2}});
+    EXPECT_TRUE(r.danado);
+    EXPECT_EQ(r.error, m.texto);
+    EXPECT_EQ(BytesCarpetas({Datos(), Datos() + QStringLiteral("ppto/")}), antes);
+  }
+  v.close();
 }
 
 // An activity file that may not be written: the warning, and the file as it was.

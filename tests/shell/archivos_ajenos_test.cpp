@@ -36,16 +36,19 @@
 #include "reporting/exportar_hoja.h"
 #include "reporting/reconstruir.h"
 #include "reporting/ventana_informe.h"
+#include "shell/datos_generales.h"
 #include "shell/ventana_firmas.h"
 #include "shell/ventana_prefijos.h"
 #include "tests/apoyo/bytes_carpetas.h"
 #include "tests/shell/almacen_compartido.h"
 #include "tests/apoyo/ventana_menu.h"
 #include "tests/documents/almacen_prueba.h"
+#include "tests/presupuesto_prueba/presupuesto_prueba.h"
 #include "tests/shell/principal_apoyo.h"
 #include "tests/shell/salida_tecleada.h"
 #include "tools/importacion_maestros.h"
 #include "tools/menus_importar.h"
+#include "tools/importar_zelto.h"
 #include "tools/saldos_iniciales.h"
 
 namespace velmara::prueba {
@@ -336,6 +339,94 @@ TEST_F(ArchivosAjenos, LoQueSeReescribeEnteroNoReemplazaLoAjeno) {
   // What she sees stays what his files hold.
   EXPECT_EQ(Prefijos().PrefijosDocumentos, prefijos);
   EXPECT_EQ(Firmas().TextosFirmas[0], firma);
+}
+
+// A budget imported by the second user while one file the import writes is the first
+// user's, 0644: the store's insumos, centres, accounts, copy of the budget's listing or
+// header, or a file of the budget (its records, its listings). "Importar Presupuesto",
+// replacing and adding, and "Refrescar" each show one box that names that file and its
+// owner, before anything is written or sent to the trash: every file of the store and the
+// budget keeps its bytes and nothing goes to her trash. Before, replacing sent his insumos
+// to her trash and wrote hers, adding appended six insumos, and only then was his centres
+// file refused.
+TEST_F(ArchivosAjenos, LaImportacionDelPresupuestoNoEscribeNadaSobreLoAjeno) {
+  if (::geteuid() != 0) GTEST_SKIP() << "two users of the computer are needed, and only root can make them";
+  Velmaraf* v = Preparar();
+  ASSERT_NE(v, nullptr);
+  const QString ppto = Carpeta() + QStringLiteral("EDIFICIO");
+  auto importar = [&](int modo) {
+    GuionUsuario::Limpiar();
+    GuionUsuario::ResponderTexto(ppto);
+    GuionUsuario::Responder(modo);
+    GuionUsuario::Responder(RespAceptar, QStringLiteral("Está seguro de importar el Presupuesto"));
+    ServiciosAlmacen().MostrarResumenAlmacen = [](int) {
+      GuionUsuario::Responder(RespNo, QStringLiteral("Desea vincular este Almacén"));
+    };
+    ClickImportarPresupuesto();
+  };
+  auto refrescar = [&] {
+    GuionUsuario::Limpiar();
+    GuionUsuario::Responder(RespAceptar, QStringLiteral("VELMARA se dispone a importar de nuevo"));
+    CamposGenerales campos;
+    campos.Presupuesto = ppto;
+    LogicaGeneral().Actualizar(campos);
+  };
+  // The budget beside the store, imported once, so that every file an import writes is
+  // there (the listings, the store's copy of them, the accounts); then every file of the
+  // folder is the first user's again.
+  auto delPrimero = [&] {
+    for (const QString& n : QDir(Carpeta()).entryList(QDir::Files | QDir::Hidden)) {
+      ASSERT_EQ(::chown(QFile::encodeName(Carpeta() + n).constData(), uidUno_, ::getgrnam(kGrupoObra)->gr_gid), 0);
+      Modo(Carpeta() + n, 0664);
+    }
+  };
+  ASSERT_TRUE(prueba::PresupuestoPrueba::Pequeno(ppto).Escribir());
+  delPrimero();
+  {
+    auto dos = ComoSegunda();
+    ASSERT_TRUE(AbrirAlmacen(Base()));
+    importar(1);
+    ASSERT_TRUE(GuionUsuario::SeMostro(QStringLiteral("Desea vincular"))) << GuionUsuario::UltimoTexto().toStdString();
+  }
+  delPrimero();
+  const struct {
+    const char* nombre;
+    std::function<void()> correr;
+    std::vector<const char*> propios;  // files of the store the command writes beside those of every import
+  } ordenes[] = {
+      {"Importar Presupuesto, reemplazando", [&] { importar(2); }, {}},
+      {"Importar Presupuesto, agregando", [&] { importar(1); }, {}},
+      {"Refrescar", refrescar, {"CAO"}},
+  };
+  for (const auto& o : ordenes) {
+    SCOPED_TRACE(o.nombre);
+    std::vector<QString> archivos;
+    for (const char* e : {"ISU", "CEN", "CS", "CDI"}) archivos.push_back(Ruta(e));
+    for (const char* e : o.propios) archivos.push_back(Ruta(e));
+    for (const char* e : {"REC", "APU", "ITM", "ACT", "IGR", "RIT", "RCL", "RCP", "DET", "BIT", "BCL", "BCP", "RAC",
+                          "BAC", "CCP", "PCL"})
+      archivos.push_back(ppto + u'.' + QLatin1String(e));
+    for (const QString& archivo : archivos) {
+      SCOPED_TRACE(archivo.toStdString());
+      ASSERT_TRUE(QFileInfo::exists(archivo));
+      Modo(archivo, 0644);
+      const std::string antes = ArchivosSinLog();
+      {
+        auto dos = ComoSegunda();
+        o.correr();
+        int cajas = 0;
+        for (const MensajeMostrado& m : GuionUsuario::Mostrados()) cajas += m.texto.startsWith(QStringLiteral("No fue"));
+        EXPECT_EQ(cajas, 1);
+        EXPECT_EQ(GuionUsuario::UltimoTexto(), Negativa(archivo));
+        EXPECT_FALSE(GuionUsuario::SeMostro(QStringLiteral("exitosamente")));
+        EXPECT_TRUE(v->isEnabled());
+      }
+      EXPECT_EQ(ArchivosSinLog(), antes);
+      EXPECT_TRUE(EnLaPapelera().isEmpty()) << EnLaPapelera().join(u' ').toStdString();
+      Modo(archivo, 0664);
+    }
+  }
+  ServiciosAlmacen().MostrarResumenAlmacen = [](int) {};
 }
 
 // An export or a print to a file over one of the first user's that the second may not

@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
+#include <QScreen>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QMenuBar>
@@ -17,6 +19,7 @@
 #include <QWindow>
 
 #include "app/conexiones.h"
+#include "kernel/configuracion.h"
 #include "kernel/disenos.h"
 #include "kernel/indices_almacen.h"
 #include "kernel/registros.h"
@@ -24,9 +27,12 @@
 #include "platform/dialogo_archivo.h"
 #include "platform/documentos_escritorio.h"
 #include "platform/ventanas.h"
+#include "reporting/ventana_informe.h"
 #include "reports/ventana_inventario.h"
 #include "shell/barra_herramientas.h"
+#include "shell/tiras_imagenes.h"
 #include "shell/ventana_ayuda.h"
+#include "tests/shell/lo_que_se_lee.h"
 #include "tests/shell/principal_apoyo.h"
 
 namespace velmara {
@@ -394,6 +400,87 @@ TEST_F(AyudaSiempreViva, VuelveAlLadoDeLaVentanaEnUso) {
   Activar(v);
   EXPECT_EQ(a->geometry(), sobrePrincipal);
   EXPECT_EQ(a->windowHandle()->transientParent(), v->windowHandle());
+}
+
+// A report whose rows fill its grid, too wide for the help beside it on a 1024x768 screen
+// (run in a program of its own, whose screen it sets): F1 puts the help below its rows, the
+// window made shorter by whole rows; its strip, headings and the rows shown stay in
+// sight, and both windows stay on the screen.
+TEST_F(AyudaSiempreViva, SobreUnInformeCuyasFilasLlenanSuCuadriculaEn1024x768) {
+  const QString configuracion = Raiz() + QStringLiteral("pantalla.json");
+  ASSERT_TRUE(prueba::EscribirBytes(configuracion, "{\"screens\":[{\"name\":\"Pantalla\",\"x\":0,\"y\":0,"
+                                                   "\"width\":1024,\"height\":768,\"logicalDpi\":96,"
+                                                   "\"logicalBaseDpi\":96,\"dpr\":1}]}"));
+  QProcess programa;
+  QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+  entorno.remove(QStringLiteral("GTEST_OUTPUT"));
+  entorno.remove(QStringLiteral("XML_OUTPUT_FILE"));
+  entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + configuracion);
+  programa.setProcessEnvironment(entorno);
+  programa.setProcessChannelMode(QProcess::ForwardedChannels);
+  programa.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_also_run_disabled_tests"),
+                  QStringLiteral("--gtest_filter=AyudaSiempreViva.DISABLED_SobreUnInformeLlenoEnSuPantalla")});
+  ASSERT_TRUE(programa.waitForFinished(-1));
+  EXPECT_EQ(programa.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(programa.exitCode(), 0);
+}
+
+// Run only by the test above, in a program whose screen it set.
+TEST_F(AyudaSiempreViva, DISABLED_SobreUnInformeLlenoEnSuPantalla) {
+  const QRect util = QGuiApplication::primaryScreen()->availableGeometry();
+  ASSERT_EQ(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1024, 768));
+  Velmaraf* v = ArrancarActiva();
+  ASSERT_NE(v, nullptr);
+  Config().DirectorioSkin = QStringLiteral("Skin01");
+  ASSERT_TRUE(SembrarImagenesPrograma(QStringLiteral("Skin01")));
+  DefinicionInforme d;
+  d.Nombre = QStringLiteral("Inventario");
+  d.Caption = QStringLiteral("INVENTARIO");
+  d.Etiqueta = QStringLiteral("Ordenar por...");
+  d.Tira = QStringLiteral("tools3");
+  BotonInforme ayuda;
+  ayuda.Celda = 13;
+  ayuda.Accion = AccionBotonInforme::Ayuda;
+  d.Botones = {ayuda};
+  d.NumeroListado = 19;
+  d.ContextoAyuda = 22;
+  d.AnchoMinimo = 300;
+  VentanaInforme informe(d);
+  informe.Definicion().Listar = [&informe] {
+    Cuadricula& g = informe.Grilla();
+    g.Rows(400);
+    g.Cols(4);
+    g.FixedRows(1);
+    for (int c = 0; c < 4; ++c) g.ColWidth(c, 200 * 15);
+    for (int f = 1; f < 400; ++f)
+      for (int c = 0; c < 4; ++c) g.TextMatrix(f, c, QString::number(f * 10 + c).rightJustified(30, u'0'));
+    g.TextMatrix(399, 0, QStringLiteral("TOTALES"));
+    return true;
+  };
+  informe.Cargar();
+  informe.show();
+  Activar(&informe);
+  const int filas = informe.FilasMostradas();
+  ASSERT_GT(filas, 10);
+  ASSERT_LT(filas, 399);  // its rows fill its grid
+  F1(&informe);
+  VentanaAyuda* a = VentanaAyudaAbierta();
+  ASSERT_NE(a, nullptr);
+  ASSERT_TRUE(a->isVisible());
+  const QStringList cubiertas = prueba::CubiertasPorAyuda(&informe, a);
+  EXPECT_TRUE(cubiertas.isEmpty()) << "la ayuda cubre " << cubiertas.join(QStringLiteral(", ")).toStdString();
+  EXPECT_FALSE(a->frameGeometry().intersects(informe.Vista()->viewport()->rect().translated(
+      informe.Vista()->viewport()->mapToGlobal(QPoint(0, 0)))));
+  EXPECT_TRUE(util.contains(a->frameGeometry()));
+  EXPECT_TRUE(util.contains(informe.frameGeometry()));
+  EXPECT_GE(a->height(), 240);
+  EXPECT_GE(a->width(), 480);
+  // Fewer rows at a time, as wide as before.
+  EXPECT_LT(informe.FilasMostradas(), filas);
+  EXPECT_GT(informe.FilasMostradas(), 0);
+  EscLaCierra();
+  informe.close();
 }
 
 // Over the part of a window it may cover (the main window's Menú Descriptivo at 1024x768 and

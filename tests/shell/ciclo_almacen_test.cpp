@@ -17,6 +17,9 @@
 
 #include "kernel/reemplazo.h"
 #include "kernel/almacen.h"
+#include "app/conexiones.h"
+#include "editor/logica_ventana_editor.h"
+#include "editor/ventana_editor.h"
 #include "kernel/archivos.h"
 #include "kernel/bitacora.h"
 #include "kernel/bloqueos.h"
@@ -1007,6 +1010,80 @@ TEST_F(CicloEnVentana, UnAlmacenNuevoGrabadoYSalirNoDejaArchivosDeTrabajo) {
   EXPECT_TRUE(QDir(Datos()).entryList({QStringLiteral("~~TMP*")}, QDir::Files | QDir::Hidden).isEmpty())
       << QDir(Datos()).entryList(QDir::Files).join(u' ').toStdString();
   EXPECT_TRUE(QFile::exists(Datos() + QStringLiteral("PALMAS.CAO")));
+}
+
+// "Listados" over the insumos writes the store's listing copy, and other windows keep files
+// beside the store under its name (one for each entry of the path table in its folder, and
+// the chart caches): "Cambiar Nombre" takes every one along with its bytes, and "Eliminar
+// Almacén" every one of the store it deletes; under the old name only the log stays.
+TEST_F(CicloEnVentana, CambiarNombreYEliminarLlevanCadaArchivoDelAlmacenMenosLaBitacora) {
+  ConectarPartesPrograma();
+  Velmaraf* v = Arrancar();
+  ASSERT_NE(v, nullptr);
+  Config().DirectorioDatos = Datos();
+  const QString obra1 = Datos() + QStringLiteral("OBRA1"), obra2 = Datos() + QStringLiteral("OBRA2");
+  ASSERT_TRUE(prueba::EscribirBytes(RutasAlmacen().RutaInsumos, std::string("INS001   CEMENTO") + std::string(384, ' ')));
+  GuionUsuario::ResponderTexto(obra1);
+  v->EjecutarEntrada(QStringLiteral("mnuGrabar"));
+  ASSERT_EQ(Almacen().AlmacenActual, obra1);
+
+  // The listing of the insumos, from their window, as its command opens it.
+  v->EjecutarEntrada(QStringLiteral("mnuInsumos"));
+  auto* insumos = dynamic_cast<VentanaEditor*>(VentanaTrabajoSuperior());
+  ASSERT_NE(insumos, nullptr);
+  QTimer::singleShot(0, [] {
+    if (QWidget* listado = QApplication::activeModalWidget()) listado->close();
+  });
+  insumos->Logica().AbrirListadoPersonalizado();
+  insumos->close();
+  QApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_TRUE(QFile::exists(obra1 + QStringLiteral(".LST")));
+  EXPECT_EQ(RutasAlmacen().RutaListado, obra1 + QStringLiteral(".LST"));
+
+  // Every other file of the table in the store's folder, and a chart cache.
+  QStringList sufijos = {QStringLiteral(".D03")};
+  for (int n = 1; n <= NumeroRutasAlmacen; ++n)
+    if (const QString s = SufijoRutaAlmacen(n); s.startsWith(u'.')) sufijos << s;
+  for (const QString& s : sufijos)
+    if (!QFile::exists(obra1 + s)) ASSERT_TRUE(prueba::EscribirBytes(obra1 + s, s.toStdString()));
+  ASSERT_TRUE(prueba::EscribirBytes(obra1 + QStringLiteral(".LOG"), "bitacora"));
+  const auto delAlmacen = [this](const QString& base) {
+    std::map<QString, std::string> m;
+    const QString nombre = QFileInfo(base).fileName();
+    for (const QString& n : QDir(Datos()).entryList({nombre + QStringLiteral(".*")}, QDir::Files | QDir::Hidden))
+      m[n.mid(nombre.size())] = prueba::LeerBytes(Datos() + n);
+    return m;
+  };
+  std::map<QString, std::string> antes = delAlmacen(obra1);
+  ASSERT_EQ(antes.size(), size_t(sufijos.size() + 1));
+
+  GuionUsuario::ResponderTexto(obra2);
+  v->EjecutarEntrada(QStringLiteral("mnuRenombrar"));
+  ASSERT_EQ(Almacen().AlmacenActual, obra2);
+  EXPECT_EQ(delAlmacen(obra1), (std::map<QString, std::string>{{QStringLiteral(".LOG"), "bitacora"}}));
+  std::map<QString, std::string> despues = delAlmacen(obra2);
+  antes.erase(QStringLiteral(".LOG"));
+  despues.erase(QStringLiteral(".LOG"));  // the new name's own log, if it has one
+  // The header is written again under its new name; every other file keeps its bytes, but
+  // the report work files, which are purged and made again when asked for.
+  antes.erase(QStringLiteral(".CAO"));
+  ASSERT_TRUE(despues.erase(QStringLiteral(".CAO")));
+  for (const auto& [sufijo, bytes] : despues) EXPECT_EQ(bytes, antes[sufijo]) << sufijo.toStdString();
+  for (const char* s : {".ISU", ".LST", ".KJ", ".VCN", ".INS", ".LMD", ".CLN", ".FPG", ".HED", ".CEQ"})
+    EXPECT_EQ(despues[QLatin1String(s)], antes[QLatin1String(s)]) << s;
+
+  // Saved as another store, then the renamed one deleted: nothing of it stays but its log.
+  GuionUsuario::ResponderTexto(Datos() + QStringLiteral("OBRA3"));
+  v->EjecutarEntrada(QStringLiteral("mnuGrabarComo"));
+  ASSERT_EQ(Almacen().AlmacenActual, Datos() + QStringLiteral("OBRA3"));
+  GuionUsuario::ResponderTexto(obra2);
+  GuionUsuario::Responder(RespSi);
+  v->EjecutarEntrada(QStringLiteral("mnuEliminar"));
+  std::map<QString, std::string> quedan = delAlmacen(obra2);
+  quedan.erase(QStringLiteral(".LOG"));
+  for (const auto& [sufijo, bytes] : quedan) ADD_FAILURE() << "queda " << sufijo.toStdString();
+  DesconectarPartesPrograma();
 }
 
 }  // namespace

@@ -109,7 +109,7 @@ TEST_F(DatosGeneralesPrueba, AceptarGuardaLosCamposLimpiosYLasOpciones) {
     CamposGenerales c = v.Leer();
     c.Obra = QStringLiteral("  TORRE\tNORTE  ");
     c.Comentarios = QStringLiteral("LÍNEA UNO\nLÍNEA DOS");
-    c.Retegarantia = QStringLiteral("no es número");
+    c.Retegarantia = QStringLiteral("7%");
     c.Moneda = QStringLiteral("€");
     c.Anticipo = 1;
     v.Mostrar(c);
@@ -119,7 +119,7 @@ TEST_F(DatosGeneralesPrueba, AceptarGuardaLosCamposLimpiosYLasOpciones) {
   const DatosCabecera& h = CabeceraAlmacen();
   EXPECT_EQ(h.NombreObra, QStringLiteral("TORRE NORTE"));
   EXPECT_EQ(h.Comentarios, QStringLiteral("LÍNEA UNO LÍNEA DOS"));
-  EXPECT_EQ(h.PorcentajeRetegarantia, 0.0);
+  EXPECT_EQ(h.PorcentajeRetegarantia, 7.0);
   EXPECT_EQ(h.SimboloMoneda, QStringLiteral("€"));
   EXPECT_EQ(h.AnticipoCostoTotal, 1);
   EXPECT_EQ(h.AmortizacionCostoTotal, 0);
@@ -128,7 +128,7 @@ TEST_F(DatosGeneralesPrueba, AceptarGuardaLosCamposLimpiosYLasOpciones) {
   Almacen().AlmacenSinGrabar = 0;
   VentanaGeneral otra;
   EXPECT_TRUE(otra.findChild<QRadioButton*>(QStringLiteral("Option3(1)"))->isChecked());
-  EXPECT_EQ(otra.Leer().Retegarantia, QStringLiteral(" 0"));
+  EXPECT_EQ(otra.Leer().Retegarantia, QStringLiteral(" 7"));
   CamposGenerales c = otra.Leer();
   c.Retegarantia = QStringLiteral("5");
   otra.Mostrar(c);
@@ -137,16 +137,19 @@ TEST_F(DatosGeneralesPrueba, AceptarGuardaLosCamposLimpiosYLasOpciones) {
   EXPECT_EQ(Almacen().AlmacenSinGrabar, -1);
 }
 
-// "% Retegarantías" takes 0 to 100 with the digits typed; outside, "&Aceptar" is refused
-// with a warning, nothing changes, and the box takes the focus back with its text selected.
+// "% Retegarantías" takes 0 to 100 with the digits typed, with or without a final "%";
+// outside, or not a number at all, "&Aceptar" is refused with a warning, nothing changes,
+// and the box takes the focus back with its text selected.
 TEST_F(DatosGeneralesPrueba, ElPorcentajeVaDeCeroACienConSusCifras) {
   struct Caso {
     const char* texto;
     bool aceptado;
     double valor;
   };
-  const Caso casos[] = {{"12345678901", false, 0}, {"-1", false, 0}, {"100.01", false, 0},
-                        {"100", true, 100},        {"12.345", true, 12.345}, {"0", true, 0}};
+  const Caso casos[] = {{"12345678901", false, 0}, {"-1", false, 0},       {"100.01", false, 0},
+                        {"101%", false, 0},        {"abc", false, 0},      {"", false, 0},
+                        {"5x%", false, 0},         {"100", true, 100},     {"12.345", true, 12.345},
+                        {"0", true, 0},            {"5%", true, 5},        {"12.345%", true, 12.345}};
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.texto);
     CabeceraAlmacen().PorcentajeRetegarantia = 0;
@@ -170,6 +173,37 @@ TEST_F(DatosGeneralesPrueba, ElPorcentajeVaDeCeroACienConSusCifras) {
       EXPECT_EQ(caja->selectedText(), QString::fromLatin1(c.texto));
     }
     v.close();
+  }
+}
+
+// A store that retains 5 % keeps it through the window and a save: "abc" is refused, the
+// window cancelled and the store saved leave the header's bytes as they were; "5%"
+// accepted and saved gives the same bytes again.
+TEST_F(DatosGeneralesPrueba, LaRetencionDelAlmacenNoSePierdeAlEscribirla) {
+  CabeceraAlmacen().PorcentajeRetegarantia = 5;
+  Almacen().AlmacenSinGrabar = -1;
+  GuionUsuario::ResponderTexto(Datos() + QStringLiteral("OBRA1"));
+  ASSERT_TRUE(GrabarAlmacen(0));
+  const QString cabecera = RutasAlmacen().RutaPrincipal;
+  const std::string guardada = prueba::LeerBytes(cabecera);
+  ASSERT_FALSE(guardada.empty());
+  for (const char* texto : {"abc", "5%"}) {
+    SCOPED_TRACE(texto);
+    GuionUsuario::Limpiar();
+    VentanaGeneral v;
+    MostrarActiva(v);
+    CamposGenerales campos = v.Leer();
+    campos.Retegarantia = QString::fromLatin1(texto);
+    v.Mostrar(campos);
+    v.ClickAceptar();
+    const bool aceptada = v.result() == int(QDialog::Accepted);
+    EXPECT_EQ(aceptada, texto[0] == '5');
+    EXPECT_EQ(GuionUsuario::SeMostro(QStringLiteral("Debe indicar un porcentaje de retegarantías entre 0 y 100")), !aceptada);
+    if (!aceptada) v.findChild<QPushButton*>(QStringLiteral("cmdCancelar"))->click();
+    EXPECT_EQ(CabeceraAlmacen().PorcentajeRetegarantia, 5.0);
+    Almacen().AlmacenSinGrabar = -1;
+    ASSERT_TRUE(GrabarAlmacen(0));
+    EXPECT_EQ(prueba::LeerBytes(cabecera), guardada);
   }
 }
 

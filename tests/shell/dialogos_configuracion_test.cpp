@@ -224,6 +224,7 @@ TEST_F(DialogosConfiguracion, ConfiguraVentanaFiltraTeclasYAceptaDesdeLosControl
   EXPECT_EQ(v.windowTitle(), QStringLiteral("Configuracion General"));
   EXPECT_TRUE(LogicaConfigura::CaracterPermitido(1, u'.'));
   EXPECT_FALSE(LogicaConfigura::CaracterPermitido(0, u'.'));  // whole VAT percentages only
+  EXPECT_TRUE(LogicaConfigura::CaracterPermitido(0, u'%'));
   EXPECT_FALSE(LogicaConfigura::CaracterPermitido(5, u'a'));
   EXPECT_TRUE(LogicaConfigura::CaracterPermitido(8, u'a'));
   QString iva = QStringLiteral("12.5");
@@ -290,6 +291,29 @@ TEST_F(DialogosConfiguracion, ConfiguraEscribeEncimaYRechazaIVAYDecimalesFueraDe
     v.Caja(1)->setText(QStringLiteral("4"));
     Delante(v);
   }
+}
+
+// "IVA por Defecto " is a percentage box: a whole number with or without its final "%"
+// ("5%" is 5; a letter or a second "%" is not typed); a box left empty is refused with
+// the range's warning and the settings file stays as it was.
+TEST_F(DialogosConfiguracion, ElIVATomaSuSignoDePorcentaje) {
+  VentanaConfigura v;
+  Delante(v);
+  GuionUsuario::Limpiar();
+  v.Caja(0)->clear();
+  QTest::mouseClick(BotonAceptar(v), Qt::LeftButton);
+  EXPECT_TRUE(v.isVisible());
+  ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
+  EXPECT_EQ(GuionUsuario::Mostrados()[0].texto, QStringLiteral("Debe indicar un IVA por defecto entre 0 y 100"));
+  EXPECT_EQ(Bytes(), original_);
+  GuionUsuario::Limpiar();
+  EscribirConClic(v.Caja(0), QStringLiteral("a5%%"));
+  EXPECT_EQ(v.Caja(0)->text(), QStringLiteral("5%"));
+  QTest::mouseClick(BotonAceptar(v), Qt::LeftButton);
+  EXPECT_FALSE(v.isVisible());
+  EXPECT_TRUE(GuionUsuario::Mostrados().empty());
+  EXPECT_EQ(Config().IVAVigente, 5);
+  EXPECT_EQ(Valor("IVA vigente = "), "5");
 }
 
 // Tab goes through the window from top to bottom: the left side's boxes, buttons and

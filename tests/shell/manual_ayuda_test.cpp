@@ -19,6 +19,11 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBrowser>
+#include <QUrl>
+#include <QTextDocument>
+#include <QTextCursor>
+#include <QTextBlock>
+#include <QImageReader>
 #include <functional>
 #include <map>
 #include <set>
@@ -319,21 +324,53 @@ TEST_F(ManualAyuda, CadaEntradaVisibleDelMenuEstaEnUnaPagina) {
   EXPECT_TRUE(faltan.isEmpty()) << faltan.join(u'\n').toStdString();
 }
 
-// The help window shows every page with its pictures whole, without scrolling sideways.
+// The help window shows every picture of every page whole, at its reading width and at the
+// least width it takes beside another window: each picture ends inside the page (one wider
+// than its line leaves it is shown smaller, its proportions kept); at the reading width
+// nothing scrolls sideways.
 TEST_F(ManualAyuda, LasFigurasCabenEnLaVentanaDeAyuda) {
   VentanaAyuda a;
   a.show();
-  auto* navegador = a.findChild<QTextBrowser*>();
-  ASSERT_NE(navegador, nullptr);
-  int conFiguras = 0;
-  for (const QString& pagina : Paginas()) {
-    if (!Leer(pagina).contains(QStringLiteral("<img "))) continue;
-    ++conFiguras;
-    ASSERT_TRUE(a.MostrarPagina(pagina));
-    QApplication::processEvents();
-    EXPECT_EQ(navegador->horizontalScrollBar()->maximum(), 0) << pagina.toStdString();
+  QTextBrowser* navegador = a.Navegador();
+  int conFiguras = 0, reducidas = 0;
+  for (const int ancho : {480, 860}) {
+    a.resize(ancho, 600);
+    for (const QString& pagina : Paginas()) {
+      if (!Leer(pagina).contains(QStringLiteral("<img "))) continue;
+      SCOPED_TRACE(QStringLiteral("%1 a %2 pixeles").arg(QFileInfo(pagina).fileName()).arg(ancho).toStdString());
+      ++conFiguras;
+      ASSERT_TRUE(a.MostrarPagina(pagina));
+      QApplication::processEvents();
+      // At its reading width a page does not scroll sideways (at the least width, a table of
+      // many columns may: its words do not break).
+      if (ancho == 860) EXPECT_EQ(navegador->horizontalScrollBar()->maximum(), 0);
+      QTextDocument* d = navegador->document();
+      int figuras = 0;
+      for (QTextBlock b = d->begin(); b.isValid(); b = b.next())
+        for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
+          const QTextFragment f = it.fragment();
+          if (!f.charFormat().isImageFormat()) continue;
+          ++figuras;
+          const QTextImageFormat formato = f.charFormat().toImageFormat();
+          const QString archivo = navegador->source().resolved(QUrl(formato.name())).toLocalFile();
+          const QSize propio = QImageReader(archivo).size();
+          ASSERT_TRUE(propio.isValid()) << archivo.toStdString();
+          // As the page draws it: at the size its format gives, or its own.
+          const qreal w = formato.width() > 0 ? formato.width() : propio.width();
+          const qreal h = formato.height() > 0 ? formato.height() : propio.height();
+          QTextCursor c(d);
+          c.setPosition(f.position());
+          const int izquierda = navegador->cursorRect(c).left();
+          EXPECT_LE(izquierda + w, navegador->viewport()->width()) << archivo.toStdString();
+          EXPECT_NEAR(w / h, qreal(propio.width()) / propio.height(), 0.01) << archivo.toStdString();
+          EXPECT_LE(w, propio.width());
+          if (w < propio.width()) ++reducidas;
+        }
+      EXPECT_EQ(figuras, int(Leer(pagina).count(QStringLiteral("<img "))));
+    }
   }
   EXPECT_GE(conFiguras, 2);
+  EXPECT_GT(reducidas, 0);  // at 480 pixels the pictures of the windows are shown smaller
 }
 
 // The keys a page gives a menu entry or a button: right after its name ("<menu> (<tecla>)",

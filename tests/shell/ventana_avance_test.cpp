@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "platform/entorno_ventanas.h"
+#include "platform/medidas_ventana.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
 
@@ -135,14 +137,39 @@ TEST_F(Avance, MarcasDeLaEscala) {
 TEST_F(Avance, SinCentrarSeQuedaDondeLaPusieron) {
   ProtocoloAvance& v = VentanaAvance();
   MostrarVentanaAvance(QStringLiteral("Prueba"), QString());
+  // Centred with its frame counted as it is counted before the window is framed.
   const QRect pantalla = QGuiApplication::primaryScreen()->geometry();
-  EXPECT_EQ(v.Posicion().x(), pantalla.x() + (pantalla.width() - v.Ventana()->frameGeometry().width()) / 2);
+  const QMargins m = MarcoVentanaEstable(*v.Ventana());
+  EXPECT_EQ(v.Posicion().x(), pantalla.x() + (pantalla.width() - v.Ancho() - m.left() - m.right()) / 2);
   v.Center(0);
   v.Mover(100, 100);
   v.Mostrar();
   v.Avance(30);
   EXPECT_EQ(v.Posicion(), QPoint(100, 100));
   EXPECT_EQ(v.Ventana()->pos(), QPoint(100, 100));
+}
+
+// A caption wider than the 300 pixels of the set-up widens the window so that it shows whole;
+// the window then keeps its size and its place through the task's later set-ups, whatever
+// their captions and headings, until it closes.
+TEST_F(Avance, UnaSolaMedidaConElTituloEntero) {
+  InstalarVentanaAvance();
+  const QString largo = QStringLiteral(" Comparativo Centros de Costos vs Items ");
+  AvanceProceso().Mostrar(largo, QStringLiteral("Calculando Items..."));
+  ProtocoloAvance& v = VentanaAvance();
+  ASSERT_NE(v.Ventana(), nullptr);
+  EXPECT_GT(v.Ancho(), 300);
+  EXPECT_GE(v.Ventana()->width(), AnchoParaTitulo(*v.Ventana()));
+  const QRect antes = v.Ventana()->geometry();
+  AvanceProceso().Mostrar(QStringLiteral("Cargando"), QStringLiteral("Leyendo Insumos..."));
+  AvanceProceso().Paso(40);
+  EXPECT_EQ(v.Ventana()->geometry(), antes);
+  AvanceProceso().Cerrar();
+  // Loaded again it starts from the width asked for.
+  AvanceProceso().Mostrar(QStringLiteral("Cargando"), QStringLiteral("Leyendo Insumos..."));
+  EXPECT_EQ(v.Ancho(), 300);
+  AvanceProceso().Cerrar();
+  RegistrarVistaAvance(nullptr);
 }
 
 TEST_F(Avance, AlCerrarVuelveConLosValoresIniciales) {
@@ -187,10 +214,10 @@ TEST_F(Avance, UnTituloDeVariasLineasNoAplastaLaBarra) {
   EXPECT_GE(v.Alto(), 95);
 }
 
-// The progress window stays in front of the window its task speaks for, as a box of that
-// window does: the window manager keeps a transient over its window whatever is clicked,
-// the main window included. A window of its own (no child of that window), no modal one,
-// shown on the screen with its heading once it is set up.
+// The progress window belongs to the window its task speaks for, as a box of that window
+// does: a transient of it for the toolkit, a dialog that never takes the keyboard. A window
+// of its own (no child of that window), no modal one, shown on the screen with its heading
+// once it is set up. (What the window manager does with it: tests/pantalla.)
 TEST_F(Avance, EsTransitoriaDeLaVentanaDeLaQueHabla) {
   InstalarVentanaAvance();
   QWidget principal;
@@ -223,7 +250,8 @@ TEST_F(Avance, EsTransitoriaDeLaVentanaDeLaQueHabla) {
     ASSERT_NE(v->windowHandle(), nullptr);
     EXPECT_EQ(v->windowHandle()->transientParent(), c.dueno->windowHandle());
     EXPECT_EQ(v->parentWidget(), nullptr);
-    EXPECT_EQ(v->windowType(), Qt::Tool);
+    EXPECT_EQ(v->windowType(), Qt::Dialog);
+    EXPECT_TRUE(v->windowFlags() & Qt::WindowDoesNotAcceptFocus);
     EXPECT_FALSE(v->isModal());
     EXPECT_TRUE(v->windowHandle()->isExposed());
     EXPECT_EQ(VentanaAvance().Titulo(), QStringLiteral("Comprimiendo..."));

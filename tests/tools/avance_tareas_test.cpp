@@ -2,12 +2,13 @@
 // a user answers them: once the question that starts a task is answered it is no longer
 // on the screen, the window beneath has painted itself again over it, and the progress
 // window is up and advances while the task runs. The progress window is a transient of the
-// window the task speaks for (the window manager keeps it in front of that window) and the
-// user's input is held back for as long as it is up.
+// window the task speaks for, it keeps one size from the task's first stage to its last with
+// its caption and its heading whole, and the user's input is held back for as long as it is up.
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -28,6 +29,7 @@
 #include "kernel/archivos.h"
 #include "kernel/bloqueos.h"
 #include "kernel/permisos.h"
+#include "platform/entorno_ventanas.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
 #include "platform/zip.h"
@@ -102,11 +104,27 @@ class Testigo : public Progreso {
     QWidget* v = VentanaAvance().Ventana();
     if (!v || !v->windowHandle() || !v->windowHandle()->isExposed() || VentanaAvance().Titulo() != t)
       Fallo(QStringLiteral("la ventana de avance no está en pantalla con su título"));
+    Medir();
   }
-  void Preparar(double f) override { real_->Preparar(f); }
+  void Preparar(double f) override {
+    real_->Preparar(f);
+    Medir();
+  }
   void Titulo(const QString& t) override {
     real_->Titulo(t);
     titulo = t;
+    Medir();
+  }
+  // At each stage the caption and the heading whole, in the size the window had at the first
+  // (where the window stands on a real screen: tests/pantalla).
+  void Medir() {
+    const QWidget* v = VentanaAvance().Ventana();
+    if (!v || !v->isVisible()) return;
+    if (v->width() < AnchoParaTitulo(*v)) Fallo(QStringLiteral("el título no cabe: ") + v->windowTitle());
+    if (const QLabel* l = v->findChild<QLabel*>(); l && l->x() + l->sizeHint().width() > v->width())
+      Fallo(QStringLiteral("el encabezado no cabe: ") + l->text());
+    if (tamano.isEmpty()) tamano = v->size();
+    else if (v->size() != tamano) Fallo(QStringLiteral("la ventana cambió de tamaño en: ") + titulo);
   }
   void Paso(double a) override {
     real_->Paso(a);
@@ -131,10 +149,16 @@ class Testigo : public Progreso {
       Fallo(QStringLiteral("la ventana de avance no es transitoria de ninguna ventana"));
   }
   void Ocultar() override { real_->Ocultar(); }
-  void Cerrar() override { real_->Cerrar(); }
+  void Cerrar() override {
+    real_->Cerrar();
+    tamano = QSize();
+    ++cierres;
+  }
   bool Cancelado() override { return real_->Cancelado(); }
 
   int pasos = 0;
+  int cierres = 0;
+  QSize tamano;  // the window's since it was set up
   std::set<double> valores;
   QString titulo;
   std::map<QString, std::set<double>> porTitulo;  // the bar's positions under each heading
@@ -313,14 +337,61 @@ TEST_F(AvanceTareas, Combinar) {
   EXPECT_GE(testigo_->porTitulo[QStringLiteral("Grabando el almacén...")].size(), 10u);
 }
 
+// Whether the progress window was up when a window of what a task found first showed and
+// first painted itself (on the screen).
+struct Estreno : QObject {
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (qobject_cast<Verifica*>(o) && (e->type() == QEvent::Show || e->type() == QEvent::Paint)) {
+      bool& visto = e->type() == QEvent::Show ? mostrada : pintada;
+      if (!visto) (e->type() == QEvent::Show ? avanceAlMostrar : avanceAlPintar) = VentanaAvance().Visible();
+      visto = true;
+    }
+    return QObject::eventFilter(o, e);
+  }
+  bool mostrada = false, pintada = false;
+  bool avanceAlMostrar = false, avanceAlPintar = false;
+};
+
+// The verification's list: the progress window stays up until it is on the screen.
 TEST_F(AvanceTareas, Verificar) {
   // An exit of an insumo the store does not have: one finding, and its window.
   AgregarRegistro(RutasAlmacen().RutaSalidas, RegDocumento::Largo,
                   NuevoDocumento("X", "20240105", {{"ZZ", "1", "10", "C1", ""}}));
+  Estreno estreno;
+  qApp->installEventFilter(&estreno);
   Verifica* v = nullptr;
   Correr({Boton(QMessageBox::Yes, QStringLiteral("Desea reconstruir el informe de verificación AHORA?"))},
          [&] { v = ClickVerificar(); });
+  qApp->removeEventFilter(&estreno);
   ASSERT_NE(v, nullptr);
+  EXPECT_TRUE(estreno.pintada);
+  EXPECT_TRUE(estreno.avanceAlMostrar && estreno.avanceAlPintar);
+  v->close();
+}
+
+// "Elementos Desvinculados" on a store of hundreds of unlinked insumos: one progress window
+// from the sort until "Elementos sin Vínculo" is on the screen, the bar moving while the
+// elements are read and listed.
+TEST_F(AvanceTareas, ElementosDesvinculados) {
+  ASSERT_TRUE(QDir().mkpath(Datos() + QStringLiteral("ppto")));
+  const QString ppto = Datos() + QStringLiteral("ppto/OBRA");
+  ASSERT_TRUE(PresupuestoPrueba::Pequeno(ppto).Escribir());
+  CabeceraAlmacen().PresupuestoAsociado = ppto;
+  std::string isu;
+  for (int i = 1; i <= kRegistros; ++i) isu += NuevoInsumo("U" + std::to_string(i), "MAT", "", "");
+  ASSERT_TRUE(EscribirBytes(RutasAlmacen().RutaInsumos, isu));
+  CargarIndicesAlmacen(false);
+  Estreno estreno;
+  qApp->installEventFilter(&estreno);
+  Verifica* v = nullptr;
+  Correr({}, [&] { v = ClickDesvinculados(); });
+  qApp->removeEventFilter(&estreno);
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->Grilla().Rows(), kRegistros + 2);  // the headings, the insumos and the centre
+  EXPECT_TRUE(estreno.pintada);
+  EXPECT_TRUE(estreno.avanceAlMostrar && estreno.avanceAlPintar);
+  EXPECT_GE(testigo_->porTitulo[QStringLiteral("Generando Informe...")].size(), 10u);
+  EXPECT_EQ(testigo_->cierres, 1) << "more than one progress window";
   v->close();
 }
 
