@@ -824,8 +824,9 @@ bool LogicaVentanaEditor::Descargar() {
   ModeloEditor& e = Editor();
   if (!cargada_) return true;
   // A window whose store was closed under it (renamed or replaced elsewhere) goes without
-  // writing anything there.
-  if (!AlmacenVigente()) almacenPerdido_ = true;
+  // writing anything there; one whose store was merely closed or left for another still
+  // lets go of its lock in it.
+  if (cargada_ && !d_.ArchivoDelPrograma && Almacen().AperturaPerdida == aperturaCargada_) almacenPerdido_ = true;
   // 1. The unsaved-changes question; none when the store has gone: nothing can be saved.
   if (almacenPerdido_) {
     e.CambiosPendientes = false;

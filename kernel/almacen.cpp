@@ -108,6 +108,7 @@ Aviso AvisoAlmacenPerdido() {
 void CerrarAlmacenNoEncontrado() {
   // Noted no more: the closing (or, without one, the next check) does not tell it again.
   OlvidarCabeceraAlmacen();
+  Almacen().AperturaPerdida = Almacen().AperturasAlmacen;
   if (CierreAlmacenPerdido()) CierreAlmacenPerdido()();
 }
 

@@ -33,6 +33,9 @@ struct EstadoAlmacen {
   // Grows each time a store (named or untitled) becomes the open one, also the same store
   // opened again: a window loaded before belongs to a store that is no longer open.
   int AperturasAlmacen = 0;
+  // The opening that ended because the store was no longer where it was opened (-1 none):
+  // a window of it lets go of nothing there, which may be another's store now.
+  int AperturaPerdida = -1;
   CabeceraAbierta Cabecera;  // the header file this copy opened the store with
 };
 

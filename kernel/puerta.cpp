@@ -154,14 +154,19 @@ RechazoPuerta RevisarOrden(const OrdenPuerta& fila, const ContextoOrden& c) {
     r.AlmacenPerdido = true;
     return r;
   }
-  // 2. Every file it writes may be written (and read: the writers keep the records they do
-  // not change), every file it reads may be read.
-  for (const QString& ruta : ArchivosEscritosOrden(fila, c))
+  // 2. Every file it reads or writes may be read (the writers keep the records they do not
+  // change), then every file it writes may be written. A file this user cannot read is
+  // told as such, also where the command would write it.
+  const QStringList escritos = ArchivosEscritosOrden(fila, c);
+  QStringList leidos = escritos;
+  for (const QString& ruta : ArchivosLeidosOrden(fila, c))
+    if (!leidos.contains(ruta)) leidos << ruta;
+  if (r.Caja = AvisoArchivosSinLectura(leidos); !r.Vacio()) return r;
+  for (const QString& ruta : escritos)
     if (const QString negativa = NegativaReemplazo(ruta); !negativa.isEmpty()) {
       r.Caja = {negativa, Msg::Critico, QString()};
       return r;
     }
-  if (r.Caja = AvisoArchivosSinLectura(ArchivosLeidosOrden(fila, c)); !r.Vacio()) return r;
   // 3. Every budget file it reads can be read and is sound. A budget that is not there
   // is the command's own to tell ("No se encontró el presupuesto asociado").
   QString base;
@@ -172,7 +177,11 @@ RechazoPuerta RevisarOrden(const OrdenPuerta& fila, const ContextoOrden& c) {
   for (const QString& e : ExtensionesPresupuesto(fila, c))
     if (const ArchivoPresupuestoPuerta* a = ArchivoPresupuesto(e); a && a->Largo > 0)
       registros.push_back({a->Extension, a->Largo});
-  if (const QString dano = DanoPresupuesto(base, registros); !dano.isEmpty()) r.Caja = AvisoPresupuestoDanado(dano);
+  // A command that writes the store's centres (an import that replaces them) must not
+  // take an emptied items file for a budget without items while the centres link to them.
+  const bool centros = escritos.contains(ResolverNombre(RutasAlmacen().RutaCentros));
+  if (const QString dano = DanoPresupuesto(base, registros, centros); !dano.isEmpty())
+    r.Caja = AvisoPresupuestoDanado(dano);
   return r;
 }
 

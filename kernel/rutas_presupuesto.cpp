@@ -215,7 +215,7 @@ QString TextoDanoItemsReemplazados(const QString& ruta, std::string_view bytes) 
   return dano.isEmpty() ? QString() : TextoPresupuestoDanado({{archivo, dano}});
 }
 
-QString DanoPresupuesto(const QString& base, std::span<const ArchivoRegistrosPresupuesto> archivos) {
+QString DanoPresupuesto(const QString& base, std::span<const ArchivoRegistrosPresupuesto> archivos, bool centros) {
   if (base.trimmed().isEmpty()) return {};
   QString b = base;
   b.replace(u'\\', u'/');
@@ -224,7 +224,7 @@ QString DanoPresupuesto(const QString& base, std::span<const ArchivoRegistrosPre
     const QString ruta = ResolverNombre(b + u'.' + QLatin1String(a.Extension));
     QString dano, error;
     if (!DanoArchivoRegistros(ruta, a.Largo, &dano, &error)) continue;
-    if (dano.isEmpty()) dano = DanoVacio(ruta);
+    if (dano.isEmpty()) dano = DanoVacio(ruta, centros);
     if (!dano.isEmpty()) danados.emplace_back(ruta, dano);
   }
   return TextoPresupuestoDanado(danados);

@@ -36,6 +36,8 @@
 #include "editor/ventana_editor.h"
 #include "editor/modelo_ventana.h"
 #include "editor/ventana_lista.h"
+#include "editor/navegacion.h"
+#include "kernel/archivos_trabajo.h"
 #include "kernel/bloqueos.h"
 #include "kernel/puerta.h"
 #include "kernel/rutas.h"
@@ -129,6 +131,31 @@ class ReglasPuerta : public EntornoPrincipal {
     return c;
   }
   std::string Bytes() const { return BytesCarpetas(Vigiladas()); }
+  // Every watched file by its path, with its bytes; with `trasCierre`, as a closing of the
+  // store leaves them: the report work files it purges in the program's folder are gone
+  // (the store's own folder is no longer this copy's to purge).
+  std::map<QString, std::string> Archivos(bool trasCierre = false) const {
+    QStringList purgados;
+    if (trasCierre)
+      for (const QString& r : ArchivosTrabajoInformes())
+        if (r.startsWith(Programa())) purgados << QFileInfo(r).fileName().toUpper();
+    std::map<QString, std::string> a;
+    for (const QString& c : Vigiladas())
+      for (const QString& n : QDir(c).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+        if (c != Programa() || !purgados.contains(n.toUpper())) a[c + n] = LeerBytes(c + n);
+    return a;
+  }
+  // The paths whose bytes differ between two snapshots (made, changed or gone).
+  static QStringList Cambiados(const std::map<QString, std::string>& antes,
+                               const std::map<QString, std::string>& despues) {
+    QStringList c;
+    for (const auto& [ruta, bytes] : antes)
+      if (auto d = despues.find(ruta); d == despues.end()) c << ruta + QStringLiteral(" (borrado)");
+      else if (d->second != bytes) c << ruta + QStringLiteral(" (cambiado)");
+    for (const auto& [ruta, bytes] : despues)
+      if (!antes.count(ruta)) c << ruta + QStringLiteral(" (creado)");
+    return c;
+  }
 
   // The program started, a store saved in its own folder with a record in each master, an
   // entry, an exit, a contract, a payment, the inventory's work file, prefixes, signatures
@@ -175,6 +202,9 @@ class ReglasPuerta : public EntornoPrincipal {
     EXPECT_TRUE(GrabarPermisos(1));
     if (dosUsuarios) DarAlPrimero(RutasAlmacen().RutaPermisosAlmacen);
     v->HabilitarMenus();
+    // The navigation pictures the program puts in its own folder at the first window that
+    // shows them: there before the walk, as after any window of the program.
+    SembrarImagenesNavegacion();
     GuionUsuario::Limpiar();
     return v;
   }
@@ -197,6 +227,22 @@ class ReglasPuerta : public EntornoPrincipal {
   void DarAlPrimero(const QString& ruta, mode_t modo = 0664) const { usuarios_.DarAlPrimero(ruta, modo); }
 
   // ---- The drivers --------------------------------------------------------------------------
+
+  // Whether an entry is out of every user's reach: hidden, or under a hidden menu.
+  static bool Oculta(const QAction* a) {
+    if (!a->isVisible()) return true;
+    for (const QObject* o : a->associatedObjects())
+      if (auto* m = qobject_cast<const QMenu*>(o); m && m->menuAction() != a && Oculta(m->menuAction())) return true;
+    return false;
+  }
+
+  // The special report's entry shown, as the edition that has it shows it.
+  static void MostrarEdicionEspecial(Velmaraf* v, const QString& entrada) {
+    if (entrada == QLatin1String("mnuEspecial")) {
+      v->OcultarEntradasFijas(true);
+      v->HabilitarMenus();
+    }
+  }
 
   // A data window opened from its menu entry; the command run on its logic.
   static Conductor EnVentana(const char* entrada, std::function<void(LogicaVentanaEditor&)> orden,
@@ -276,6 +322,7 @@ class ReglasPuerta : public EntornoPrincipal {
         }
         d.reject();
       });
+      MostrarEdicionEspecial(v, QString::fromLatin1(entrada));
       v->EjecutarEntrada(QString::fromLatin1(entrada));
       QApplication::processEvents();
       if (!pulsado) {
@@ -326,7 +373,12 @@ class ReglasPuerta : public EntornoPrincipal {
     c[QStringLiteral("Firmas|Aceptar")] = EnDialogo("mnuFirmas", QStringLiteral("Firmas|Aceptar"));
     c[QStringLiteral("Permisos del almacén|Grabar")] = [](Velmaraf* v, const Armar& armar) {
       GuionVentanaPermisos() = [&](VentanaPermisos& w) {
-        if (QPushButton* b = BotonDe(w, QStringLiteral("Permisos del almacén|Grabar")); b && armar({})) b->click();
+        if (QPushButton* b = BotonDe(w, QStringLiteral("Permisos del almacén|Grabar")); b && armar({})) {
+          b->click();
+          // What the command did, before the window closes: its closing reads the rights in
+          // force again, which is another command's telling.
+          if (auto f = std::exchange(TrasLaOrden(), nullptr)) f();
+        }
       };
       v->EjecutarEntrada(QStringLiteral("mnuPermisosProyecto"));
       CerrarTodo();
@@ -466,7 +518,9 @@ class ReglasPuerta : public EntornoPrincipal {
       x.Leidos.clear();
       for (const ListaColumnaEditor& lista : l.Descripcion().Listas)
         if (lista.Tipo == ListaColumnaEditor::Presupuesto) {
+          // The cursor on the column, the edit box over it as the user sees it.
           l.Editor().ColumnaActual = lista.Columna;
+          l.Editor().UbicarCajaEdicion();
           x.PresupuestoVentana = QFileInfo(lista.Ruta ? lista.Ruta() : QString()).suffix().toUpper();
         }
       if (armar(x)) l.AbrirListaColumna();
@@ -527,7 +581,15 @@ class ReglasPuerta : public EntornoPrincipal {
             {QStringLiteral("PagosMO"), 7}};
         if (auto it = opciones.find(clave); it != opciones.end()) codigo = DestinoOpcion(it->second).codigo;
         if (codigo > 0) x.Leidos = ArchivosVentanaDatos(codigo);
-        // An entry of another edition (the special report) is reached as there.
+        // The special report is reached as in the edition that shows it; an entry every
+        // edition keeps hidden (the synchronisation, the labour formats, two charts) cannot
+        // be run by anyone: its row is walked through the gate alone, which must refuse it
+        // as it would the command.
+        MostrarEdicionEspecial(p, clave);
+        if (QAction* a = p->Entrada(clave); a && Oculta(a)) {
+          if (armar(x)) PasarPuerta(clave, x);
+          return;
+        }
         if (!p->EntradaDisponible(clave)) p->FijarHabilitada(clave, true);
         if (!p->EntradaDisponible(clave)) {
           ADD_FAILURE() << clave.toStdString() << " cannot be reached"
@@ -560,9 +622,9 @@ class ReglasPuerta : public EntornoPrincipal {
   // box, naming what `debeNombrar` gives, no question, every watched file as it was.
   void Probar(Velmaraf* v, const Conductor& conducir, const QString& caso, const std::function<void()>& aplicar,
               const std::function<void()>& quitar, const QString& titulo, const QStringList& debeNombrar,
-              bool comoSegunda = false) {
+              bool comoSegunda = false, bool cierraAlmacen = false) {
     SCOPED_TRACE(caso.toStdString());
-    std::string antes;
+    std::map<QString, std::string> antes;
     bool corrido = false;
     // The second user works the whole way; the fault is put in place as root, the files
     // being the first user's.
@@ -571,12 +633,12 @@ class ReglasPuerta : public EntornoPrincipal {
       if (comoSegunda) usuario.emplace(Raiz(), Accesibles(), kUsuarioDos, mode_t(022));
     };
     comoElla();
-    std::string despues;
+    std::map<QString, std::string> despues;
     std::vector<MensajeMostrado> mostrados;
     auto tomar = [&] {
       mostrados = GuionUsuario::Mostrados();
       usuario.reset();
-      despues = Bytes();
+      despues = Archivos();
       comoElla();
     };
     // The questions on the way to the command (a recalculation, a rebuild) take their
@@ -585,7 +647,7 @@ class ReglasPuerta : public EntornoPrincipal {
     conducir(v, [&](const ContextoOrden&) {
       usuario.reset();
       aplicar();
-      antes = Bytes();
+      antes = Archivos(cierraAlmacen);
       comoElla();
       GuionUsuario::Limpiar();
       GuionUsuario::Estricto(true);
@@ -608,7 +670,8 @@ class ReglasPuerta : public EntornoPrincipal {
     EXPECT_EQ(BotonesEstilo(cajas[0].estilo).size(), 1u) << cajas[0].texto.toStdString();
     EXPECT_EQ(cajas[0].titulo, titulo) << cajas[0].texto.toStdString();
     for (const QString& n : debeNombrar) EXPECT_TRUE(cajas[0].texto.contains(n)) << cajas[0].texto.toStdString();
-    EXPECT_EQ(despues, antes);
+    const QStringList cambiados = Cambiados(antes, despues);
+    EXPECT_TRUE(cambiados.isEmpty()) << cambiados.join(u'\n').toStdString();
   }
 
   // Every row that `nombra` picks, with its driver and the context its command meets (the
@@ -681,7 +744,7 @@ TEST_F(ReglasPuerta, AlmacenRenombradoOReemplazado) {
   RecorrerFilas(v, false, UsaAlmacen, [&](const OrdenPuerta& o, const Conductor& conducir, const ContextoOrden&) {
     for (const auto& f : fallas) {
       Probar(v, conducir, QString::fromUtf8(o.Clave) + QStringLiteral(" / ") + QLatin1String(f.nombre), f.aplicar,
-             f.quitar, QStringLiteral("Almacén no Encontrado"), {Base()});
+             f.quitar, QStringLiteral("Almacén no Encontrado"), {Base()}, false, true);
       // Closed: opened again for the next one.
       ASSERT_TRUE(AbrirAlmacen(Base())) << GuionUsuario::UltimoTexto().toStdString();
       v->HabilitarMenus();
@@ -693,7 +756,8 @@ TEST_F(ReglasPuerta, AlmacenRenombradoOReemplazado) {
 // Rule 2: two users of one group share the store (its folder 2775, every file the first
 // user's, 0664). For each store file a row declares, made the first user's alone (0644 for
 // a file it writes, 0600 for every one), the second user's command is refused in one box
-// naming the file and its owner; a file the store has not made yet is made for the case.
+// naming the file and its owner ("Acceso Denegado" where she cannot read it); a file the
+// store has not made yet is made for the case.
 TEST_F(ReglasPuerta, ArchivosDeOtroUsuario) {
   if (::geteuid() != 0) GTEST_SKIP() << "two users of the computer are needed, and only root can make them";
   Velmaraf* v = Preparar(true);
@@ -718,7 +782,7 @@ TEST_F(ReglasPuerta, ArchivosDeOtroUsuario) {
               if (nuevo) QFile::remove(ruta);
               else DarAlPrimero(ruta);
             },
-            escritos.contains(ruta) ? QStringLiteral("VELMARA") : QStringLiteral("Acceso Denegado"),
+            modo == 0644 ? QStringLiteral("VELMARA") : QStringLiteral("Acceso Denegado"),
             {RutaConDuenoUno(ruta)}, true);
       }
     }
