@@ -390,6 +390,12 @@ class ReglasPuerta : public EntornoPrincipal {
         GuionUsuario::ResponderTexto(presupuesto);
         v->EjecutarEntrada(QString::fromLatin1(entrada));
         CerrarTodo();
+        // Refused at the menu entry, before its file chooser: the budget's path was never
+        // asked for.
+        const bool estricto = GuionUsuario::EsEstricto();
+        GuionUsuario::Estricto(false);
+        GuionUsuario::ComprobarRespuestasUsadas();
+        GuionUsuario::Estricto(estricto);
       };
     };
     c[QStringLiteral("Zelto|Presupuesto elegido")] = zelto("mnuImportarPresupuesto");

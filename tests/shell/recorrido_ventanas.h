@@ -103,6 +103,9 @@ class Recorrido : public QObject {
   // Runs a command reached through `objeto` (a menu entry, a button, a toolbar image), which
   // must carry its key of the gate's table; a row that names files must have been asked.
   void Correr(const QObject* objeto, const std::function<void()>& orden) {
+    // A command disabled meanwhile (by the one before it) is not there to run.
+    if (auto* a = qobject_cast<const QAction*>(objeto); a && !a->isEnabled()) return;
+    if (auto* b = qobject_cast<const QWidget*>(objeto); b && (!b->isEnabled() || !b->isVisible())) return;
     const QString clave = objeto ? objeto->property(kPropiedadOrden).toString() : QString();
     const OrdenPuerta* fila = clave.isEmpty() ? nullptr : BuscarOrden(clave);
     const qint64 antes = VecesPreguntada(clave);
@@ -190,6 +193,16 @@ class Recorrido : public QObject {
     if (primera && p && profundidad_ < kProfundidad) Explorar(p);
     enCurso_.erase(w);
     if (p) Cerrar(p);
+    // Still open: its closing asked to save the changes the walk made, and the save was
+    // refused (a record left incomplete). Closed without saving, so that it does not keep
+    // the main window's entries from running.
+    if (p && p->isVisible()) {
+      const bool antes = limpiando;
+      limpiando = true;
+      Cerrar(p);
+      Pendientes();
+      limpiando = antes;
+    }
   }
 
   // Each view of the data window (Ctrl+T, Ctrl+U, Ctrl+N), and in it Ctrl+Tab on every column
