@@ -27,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "charts/ventana_graficos.h"
 #include "editor/lienzo_editor.h"
 #include "editor/logica_ventana_editor.h"
 #include "editor/modelo_editor.h"
@@ -152,11 +153,11 @@ class Recorrido : public QObject {
   }
 
   // A dialog is turned down as Esc does, so that a dialog already answered and waiting to
-  // return gives its command no answer. A report window is closed as its close button does:
-  // its own closing gives the main window back (and deletes it).
+  // return gives its command no answer. A report or chart window is closed as its close
+  // button (and its Esc) does: its own closing gives the main window back.
   static void Cerrar(QWidget* w) {
     QPointer<QWidget> p(w);
-    if (qobject_cast<VentanaInforme*>(w)) {
+    if (qobject_cast<VentanaInforme*>(w) || qobject_cast<Graficos*>(w)) {
       w->close();
       return;
     }
