@@ -15,6 +15,7 @@
 #include "kernel/configuracion.h"
 #include "kernel/fechas.h"
 #include "kernel/numeros.h"
+#include "kernel/puerta.h"
 #include "platform/cp1252.h"
 #include "platform/cuadricula_vista.h"
 #include "platform/entorno_ventanas.h"
@@ -77,10 +78,10 @@ RecsBD::RecsBD(TablaInsumosRecursos filas, QString fecha, QWidget* padre)
   cmdActualizar_ = new QPushButton(QStringLiteral("Actualizar"), this);
   cmdActualizar_->setObjectName(QStringLiteral("cmdActualizar"));
   for (QPushButton* b : {cmdNuevo_, cmdModificar_, cmdCerrar_, cmdActualizar_}) b->setAutoDefault(false);
-  connect(cmdNuevo_, &QPushButton::clicked, this, [this] { ClickNuevo(); });
-  connect(cmdModificar_, &QPushButton::clicked, this, [this] { ClickModificar(); });
-  connect(cmdCerrar_, &QPushButton::clicked, this, &QDialog::reject);
-  connect(cmdActualizar_, &QPushButton::clicked, this, [this] { ClickActualizar(); });
+  ConectarOrden(cmdNuevo_, QStringLiteral("RecsBD|Nuevo"), [this] { ClickNuevo(); });
+  ConectarOrden(cmdModificar_, QStringLiteral("RecsBD|Modificar"), [this] { ClickModificar(); });
+  ConectarOrden(cmdCerrar_, QStringLiteral("RecsBD|Cerrar"), this, &QDialog::reject);
+  ConectarOrden(cmdActualizar_, QStringLiteral("RecsBD|Actualizar"), [this] { ClickActualizar(); });
   MostrarLista = [this](const ParametrosVentana& p) { return MostrarVentana(p, this); };
 
   Llenar();

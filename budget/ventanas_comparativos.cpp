@@ -48,6 +48,7 @@
 #include "kernel/textos.h"
 #include "kernel/transaccion.h"
 #include "kernel/ventanas_datos.h"
+#include "kernel/puerta.h"
 #include "platform/cp1252.h"
 #include "platform/cuadricula_vista.h"
 #include "platform/entorno_ventanas.h"
@@ -714,7 +715,7 @@ ConsEquiv::ConsEquiv(QWidget* padre) : VentanaInforme({}, padre) {
        BotonPropio(QStringLiteral(" Generar Entradas y Salidas "), 5,
                    [this] {
                      GenerarEquiv g(this);
-                     g.exec();
+                     EjecutarDialogo(g);
                    })},
       6, "CONSUEQU");
   d.BotonSegundaFila = 5;
@@ -873,15 +874,15 @@ GenerarEquiv::GenerarEquiv(QWidget* padre) : QDialog(padre) {
     grid->addWidget(valores_[i], i, 2);
   }
   grid->setColumnStretch(2, 1);
-  connect(cmdVentana_[0], &QPushButton::clicked, this, [this] { ElegirCentrosEquivalentes(); });
-  connect(cmdVentana_[1], &QPushButton::clicked, this, [this] { ElegirProveedorEquivalente(); });
-  connect(cmdVentana_[2], &QPushButton::clicked, this, [this] { ElegirEmpleadoEquivalente(); });
-  connect(cmdVentana_[3], &QPushButton::clicked, this, [this] { VentanaFecha(); });
+  ConectarOrden(cmdVentana_[0], QStringLiteral("GenerarEquiv|Centros"), [this] { ElegirCentrosEquivalentes(); });
+  ConectarOrden(cmdVentana_[1], QStringLiteral("GenerarEquiv|Proveedor"), [this] { ElegirProveedorEquivalente(); });
+  ConectarOrden(cmdVentana_[2], QStringLiteral("GenerarEquiv|Empleado"), [this] { ElegirEmpleadoEquivalente(); });
+  ConectarOrden(cmdVentana_[3], QStringLiteral("GenerarEquiv|Fecha"), [this] { VentanaFecha(); });
   auto* generar = new QPushButton(QStringLiteral("&Generar"), this);
   auto* cerrar = new QPushButton(QStringLiteral("&Cerrar"), this);
   generar->setDefault(true);
-  connect(generar, &QPushButton::clicked, this, [this] { Generar(); });
-  connect(cerrar, &QPushButton::clicked, this, &QDialog::reject);
+  ConectarOrden(generar, QStringLiteral("GenerarEquiv|Generar"), [this] { Generar(); });
+  ConectarOrden(cerrar, QStringLiteral("GenerarEquiv|Cerrar"), this, &QDialog::reject);
   auto* botones = new QHBoxLayout;
   botones->addStretch(1);
   botones->addWidget(generar);

@@ -90,7 +90,8 @@ void mnuInformeGrafico_Click(int indice) {
     MsgBox(TextoAviso(AvisoInforme::N5), Msg::Informacion);
     return;
   }
-  // A budget chart of a damaged budget would draw part of it: named before the question.
+  // A budget chart of a damaged budget would draw part of it: named before the question
+  // (the menu entry's gate names it first; this stays for a call from elsewhere).
   if (indice >= 8 && ValidarPresupuestoAsociado() && !PresupuestoAsociadoSanoConAviso()) return;
   const int respuesta = MsgBox(QStringLiteral("Desea recalcular el presupuesto?"), Msg::SiNoCancelar | Msg::Pregunta);
   if (respuesta == RespCancelar) return;

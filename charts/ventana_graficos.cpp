@@ -21,6 +21,7 @@
 #include "kernel/archivos.h"
 #include "kernel/configuracion.h"
 #include "kernel/numeros.h"
+#include "kernel/puerta.h"
 #include "platform/aspecto.h"
 #include "platform/carpetas.h"
 #include "platform/confirmar_impresion.h"
@@ -163,6 +164,8 @@ void Graficos::Cargar() {
   g.PaletaGrafico = PaletaGraficoFija();
   const int tipo = g.TipoGrafico;
   franja_->Disponer(DefinicionHerramientas(this));
+  for (int i = 1; i <= franja_->NumeroBotones(); ++i)
+    if (QLabel* b = franja_->imgTool(i)) MarcarOrden(b, ClaveHerramienta(i));
   franja_->Line1()->hide();
   for (QWidget* w : {static_cast<QWidget*>(rotulo_), static_cast<QWidget*>(casilla_)}) FranjaInforme::ColorTexto(w);
   // 90 % of the screen, centred on it.
@@ -238,10 +241,19 @@ void Graficos::resizeEvent(QResizeEvent* e) {
   Disponer();
 }
 
+// A strip button's key of the gate's table: the chart's options, printing and help touch no
+// file of the store.
+QString Graficos::ClaveHerramienta(int i) const {
+  const DefinicionFranja d = DefinicionHerramientas(const_cast<Graficos*>(this));
+  if (i < 1 || i > int(d.Botones.size())) return {};
+  return QStringLiteral("Graficos|") + d.Botones[size_t(i - 1)].Tooltip.simplified();
+}
+
 void Graficos::PulsarHerramienta(int i) {
   // The strip's definition is built afresh: it must live while its tool runs.
   const DefinicionFranja d = DefinicionHerramientas(this);
   if (i < 1 || i > int(d.Botones.size())) return;
+  if (!PasarPuerta(ClaveHerramienta(i))) return;
   franja_->Pulsar(i, false);
   if (const auto& accion = d.Botones[size_t(i - 1)].Propia) accion();
 }

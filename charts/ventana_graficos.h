@@ -76,6 +76,8 @@ class Graficos : public QDialog {
  private:
   void UbicarHerramientas();
   void PulsarHerramienta(int i);
+  // Its key of the gate's table (kernel/puerta.h).
+  QString ClaveHerramienta(int i) const;
   void CambioCentro();
   void CambioCostoTotal();
   void Disponer();

@@ -16,6 +16,7 @@
 #include "charts/datos_grafico.h"
 #include "charts/menus_graficos.h"
 #include "kernel/numeros.h"
+#include "kernel/puerta.h"
 #include "platform/seleccion_caja.h"
 #include "platform/aspecto.h"
 #include "platform/dialogo_archivo.h"
@@ -85,7 +86,7 @@ GrafiOpciones::GrafiOpciones(QWidget* padre) : QDialog(padre) {
     lblFont[size_t(i)]->setObjectName(QStringLiteral("lblFont_%1").arg(i));
     lblFont[size_t(i)]->setFrameShape(QFrame::Panel);
     lblFont[size_t(i)]->setFrameShadow(QFrame::Sunken);
-    connect(cmdFuente[size_t(i)], &QPushButton::clicked, this, [this, i] { ClickFuente(i); });
+    ConectarOrden(cmdFuente[size_t(i)], QStringLiteral("GrafiOpciones|Fuente"), [this, i] { ClickFuente(i); });
   }
   for (int i = 0; i < 3; ++i) {
     lblColor[size_t(i)] = new EtiquetaColor([this, i] { ClickColor(i); }, this);
@@ -149,9 +150,9 @@ GrafiOpciones::GrafiOpciones(QWidget* padre) : QDialog(padre) {
   botones->addWidget(Aceptar);
   botones->addWidget(Cancelar);
   principal->addLayout(botones);
-  connect(cmdAplicar, &QPushButton::clicked, this, [this] { ClickAplicar(); });
-  connect(Aceptar, &QPushButton::clicked, this, [this] { ClickAceptar(); });
-  connect(Cancelar, &QPushButton::clicked, this, &QDialog::reject);
+  ConectarOrden(cmdAplicar, QStringLiteral("GrafiOpciones|Aplicar"), [this] { ClickAplicar(); });
+  ConectarOrden(Aceptar, QStringLiteral("GrafiOpciones|Aceptar"), [this] { ClickAceptar(); });
+  ConectarOrden(Cancelar, QStringLiteral("GrafiOpciones|Cancelar"), this, &QDialog::reject);
 
   // Load.
   const EstadoGraficos& e = EstadoGrafico();

@@ -97,7 +97,7 @@ bool SesionDocumento::CambiarVistaHerramienta(int vista) {
   return cambio;
 }
 
-void SesionDocumento::ClickHerramienta(int i) {
+void SesionDocumento::EjecutarHerramienta(int i) {
   ModeloEditor& e = Editor();
   auto Enviar = [this](int codigo, int shift) { EnviarCaja(codigo, shift); };
   switch (i) {
@@ -131,7 +131,7 @@ void SesionDocumento::ClickHerramienta(int i) {
     case 17:
     case 18:
     case 19: break;
-    default: LogicaVentanaEditor::ClickHerramienta(i); return;
+    default: LogicaVentanaEditor::EjecutarHerramienta(i); return;
   }
   Sincronizar();
 }

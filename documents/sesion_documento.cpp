@@ -283,7 +283,11 @@ void SesionDocumento::InstalarGanchos() {
   };
   // A click elsewhere on the card leaves the field only when its check just accepted it.
   g.ValidarCelda = [this](int columna, bool) { return ColumnaRechazada != columna; };
-  g.Comando = [this, editor = g.Comando](ComandoEditor c, int shift) { return ComandoDocumento(c, shift, editor); };
+  // The document's own search, location, replace and sort run behind the command's gate
+  // too, before their dialogs.
+  g.Comando = [this, editor = g.Comando](ComandoEditor c, int shift) {
+    return !PasarPuertaComando(c) || ComandoDocumento(c, shift, editor);
+  };
 }
 
 FilaDocumento& SesionDocumento::Fila(int renglon) {

@@ -211,7 +211,7 @@ class SesionDocumento : public LogicaVentanaEditor {
   CasillasVisibles Visibles() const;
   // The toolbar of the documents: places, faces and what the view offers.
   void UbicarHerramientas() override;
-  void ClickHerramienta(int i) override;
+  void EjecutarHerramienta(int i) override;
   void TeclaVentana(int& codigo, int shift) override;
   void TeclaCaja(int& codigo, int shift) override;
   bool TeclaDeVentana(int codigo, int shift) const override;
@@ -246,6 +246,10 @@ class SesionDocumento : public LogicaVentanaEditor {
 
   // ---- "Comandos Varios" and the lines of the card ----
   void MenuVarios() override;
+  // A document's save posts into the masters, contracts, imputations and the documents it
+  // is based on, and checks quantities and prices against the linked budget.
+  QStringList ArchivosEscritos() const override;
+  QString PresupuestoLeido() const override;
   void EjecutarVariosDocumento(int entrada);
   // The line under the cursor, 0 on a header field.
   int RenglonActual() const;

@@ -111,7 +111,19 @@ void SesionDocumento::EnviarTecla(int codigo, int shift) {
   if (codigo != 0) TeclaCaja(codigo, shift);
 }
 
+QStringList SesionDocumento::ArchivosEscritos() const {
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  return {r.RutaPrincipal, r.RutaInsumos,  r.RutaCentros, r.RutaProveedores, r.RutaContratos,
+          r.RutaImputaciones, r.RutaSolicitudes, r.RutaOrdenes, r.RutaIngresos, r.RutaEntradas,
+          r.RutaSalidas, r.RutaTraslados};
+}
+
+QString SesionDocumento::PresupuestoLeido() const { return QStringLiteral("ZLT REC APU ITM FRN ACT FCP"); }
+
 void SesionDocumento::EjecutarVariosDocumento(int entrada) {
+  if (entrada < 1 || entrada > NumComandosVarios) return;
+  // The gate first: each entry by its number, with the files it reads and writes.
+  if (!PasarPuertaVentana(QStringLiteral("Documento|Varios %1").arg(entrada))) return;
   ModeloEditor& e = Editor();
   const ServiciosDocumento& s = ServiciosDocumentos();
   auto Gancho = [this](const std::function<void(SesionDocumento&)>& g) {

@@ -9,6 +9,7 @@
 
 #include "kernel/estado_proceso.h"
 #include "platform/ventanas.h"
+#include "kernel/puerta.h"
 
 namespace velmara {
 
@@ -63,7 +64,7 @@ frmBusca::frmBusca(const ValoresBusqueda& v, const PeticionBusca& p, QWidget* pa
   todo->addLayout(opciones);
   todo->addLayout(botones);
   layout()->setSizeConstraint(QLayout::SetFixedSize);
-  connect(BotonAceptar(), &QPushButton::clicked, this, &frmBusca::ClickAceptar);
+  ConectarOrden(BotonAceptar(), ClaveOrden(QStringLiteral("Aceptar")), this, &frmBusca::ClickAceptar);
   valores_.TextoDialogoBuscar.clear();  // until accepted
 }
 
@@ -90,7 +91,7 @@ frmReemplaza::frmReemplaza(const ValoresBusqueda& v, QWidget* padre)
   todo->addWidget(palabras_);
   todo->addLayout(botones);
   layout()->setSizeConstraint(QLayout::SetFixedSize);
-  connect(BotonAceptar(), &QPushButton::clicked, this, &frmReemplaza::ClickAceptar);
+  ConectarOrden(BotonAceptar(), ClaveOrden(QStringLiteral("Aceptar")), this, &frmReemplaza::ClickAceptar);
   valores_.TextoDialogoBuscar.clear();
 }
 

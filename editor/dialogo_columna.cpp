@@ -13,6 +13,7 @@
 #include "platform/entorno_ventanas.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
+#include "kernel/puerta.h"
 
 namespace velmara {
 
@@ -42,7 +43,7 @@ frmCase::frmCase(QWidget* padre) : DialogoEditor(QStringLiteral("Conversión de 
   todo->addLayout(marcos);
   todo->addLayout(botones);
   layout()->setSizeConstraint(QLayout::SetFixedSize);
-  connect(BotonAceptar(), &QPushButton::clicked, this, &frmCase::ClickAceptar);
+  ConectarOrden(BotonAceptar(), ClaveOrden(QStringLiteral("Aceptar")), this, &frmCase::ClickAceptar);
   adjustSize();
   CentrarFormulario(this);
 }
@@ -88,7 +89,7 @@ frmFactor::frmFactor(const QString& titulo, QWidget* padre, bool conSeleccion)
   todo->addWidget(marco);
   todo->addLayout(botones);
   layout()->setSizeConstraint(QLayout::SetFixedSize);
-  connect(BotonAceptar(), &QPushButton::clicked, this, &frmFactor::ClickAceptar);
+  ConectarOrden(BotonAceptar(), ClaveOrden(QStringLiteral("Aceptar")), this, &frmFactor::ClickAceptar);
   adjustSize();
   CentrarFormulario(this);
 }

@@ -6,6 +6,7 @@
 
 #include "editor/calendario.h"
 #include "editor/dialogo_fecha.h"
+#include "kernel/puerta.h"
 #include "platform/seleccion_caja.h"
 #include "platform/botones_dialogo.h"
 #include "platform/documentos_escritorio.h"
@@ -21,7 +22,12 @@ void DialogoEditor::FijarBotones(QPushButton* aceptar, QPushButton* cancelar) {
   aceptar_ = aceptar;
   for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
   if (aceptar) aceptar->setDefault(true);
-  if (cancelar) connect(cancelar, &QPushButton::clicked, this, &DialogoEditor::reject);
+  if (cancelar) ConectarOrden(cancelar, ClaveOrden(QStringLiteral("Cancelar")), this, &DialogoEditor::reject);
+}
+
+QString DialogoEditor::ClaveOrden(const QString& boton) const {
+  const QString nombre = !nombreOrden_.isEmpty() ? nombreOrden_ : !objectName().isEmpty() ? objectName() : windowTitle();
+  return nombre + u'|' + boton;
 }
 
 QHBoxLayout* DialogoEditor::FilaAceptarCancelar(std::initializer_list<QWidget*> izquierda,

@@ -25,6 +25,11 @@ class DialogoEditor : public QDialog {
   QHBoxLayout* FilaAceptarCancelar(std::initializer_list<QWidget*> izquierda = {},
                                    const QString& textoAceptar = QStringLiteral("&Aceptar"));
   QPushButton* BotonAceptar() const { return aceptar_; }
+  // The gate's key of one of its buttons (kernel/puerta.h): the window's name (its title
+  // when it has none) and the button's.
+  QString ClaveOrden(const QString& boton) const;
+  // A window whose title changes with its use names itself for its keys.
+  void FijarNombreOrden(const QString& nombre) { nombreOrden_ = nombre; }
 
   // Esc, Cancelar, the close box and reject() all come here: the cancel answer, then close.
   void reject() override;
@@ -36,6 +41,7 @@ class DialogoEditor : public QDialog {
 
   int tema_ = 0;
   QPushButton* aceptar_ = nullptr;
+  QString nombreOrden_;
 };
 
 

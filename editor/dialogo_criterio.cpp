@@ -12,6 +12,7 @@
 #include "kernel/estado_proceso.h"
 #include "platform/entorno_ventanas.h"
 #include "platform/ventanas.h"
+#include "kernel/puerta.h"
 
 namespace velmara {
 
@@ -120,7 +121,7 @@ frmCriterio::frmCriterio(const PeticionCriterio& p, QWidget* padre)
   aceptar->setGeometry(ancho / 2 - anchoBoton - 6, arribaBoton, anchoBoton, altoBoton);
   cancelar->setGeometry(ancho / 2 + 6, arribaBoton, anchoBoton, altoBoton);
   FijarBotones(aceptar, cancelar);
-  connect(aceptar, &QPushButton::clicked, this, &frmCriterio::ClickAceptar);
+  ConectarOrden(aceptar, ClaveOrden(QStringLiteral("Aceptar")), this, &frmCriterio::ClickAceptar);
   setFixedSize(disp_.Tamano);
   CentrarFormulario(this);
 }

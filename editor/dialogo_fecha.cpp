@@ -14,6 +14,7 @@
 #include "editor/dialogo_comun.h"
 #include "editor/ventana_calendario.h"
 #include "kernel/fechas.h"
+#include "kernel/puerta.h"
 #include "platform/botones_dialogo.h"
 #include "platform/entorno_ventanas.h"
 #include "platform/mensajes.h"
@@ -148,10 +149,10 @@ fechaDlg::fechaDlg(const QString& FechaElegida, const QString& titulo, QWidget* 
   todo->addLayout(botones);
   layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-  connect(calendario_, &QPushButton::clicked, this, &fechaDlg::ClickCalendario);
-  connect(hoy, &QPushButton::clicked, this, &fechaDlg::ClickHoy);
-  connect(aceptar, &QPushButton::clicked, this, &fechaDlg::ClickAceptar);
-  connect(cancelar, &QPushButton::clicked, this, &fechaDlg::ClickCancelar);
+  ConectarOrden(calendario_, QStringLiteral("fechaDlg|Calendario"), this, &fechaDlg::ClickCalendario);
+  ConectarOrden(hoy, QStringLiteral("fechaDlg|Hoy"), this, &fechaDlg::ClickHoy);
+  ConectarOrden(aceptar, QStringLiteral("fechaDlg|Aceptar"), this, &fechaDlg::ClickAceptar);
+  ConectarOrden(cancelar, QStringLiteral("fechaDlg|Cancelar"), this, &fechaDlg::ClickCancelar);
 
   fechaElegida_ = FechaONormal(FechaElegida, Hoy());
   listas_.Mostrar(fechaElegida_);

@@ -13,6 +13,7 @@
 #include "platform/cp1252.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
+#include "kernel/puerta.h"
 
 namespace velmara {
 
@@ -88,7 +89,7 @@ frmLimites::frmLimites(const IndiceCodigos& indice, NumeroRegistro desde, Numero
   todo->addWidget(marco);
   todo->addLayout(botones);
   layout()->setSizeConstraint(QLayout::SetFixedSize);
-  connect(BotonAceptar(), &QPushButton::clicked, this, &frmLimites::ClickAceptar);
+  ConectarOrden(BotonAceptar(), ClaveOrden(QStringLiteral("Aceptar")), this, &frmLimites::ClickAceptar);
 
   const LimitesRango r = LimitesIniciales(desde, hasta, total);
   Mostrar(0, r.RegistroDesde);

@@ -6,6 +6,7 @@
 
 #include "platform/entorno_ventanas.h"
 #include "platform/ventanas.h"
+#include "kernel/puerta.h"
 
 namespace velmara {
 
@@ -30,7 +31,7 @@ frmMarca::frmMarca(const std::array<bool, kOperacionesMarca>& deshabilitadas, QW
     b->setAutoDefault(false);
     b->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Marcar/Desmarcar")) + 40);
     b->setEnabled(!deshabilitadas[size_t(i)]);
-    connect(b, &QPushButton::clicked, this, [this, i] { ClickOperacion(i); });
+    ConectarOrden(b, ClaveOrden(QStringLiteral("Operación")), [this, i] { ClickOperacion(i); });
     columna->addWidget(b);
     botones_[size_t(i)] = b;
   }

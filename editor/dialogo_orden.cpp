@@ -10,6 +10,7 @@
 #include "platform/entorno.h"
 #include "platform/entorno_ventanas.h"
 #include "platform/ventanas.h"
+#include "kernel/puerta.h"
 
 namespace velmara {
 
@@ -139,7 +140,7 @@ frmOrden::frmOrden(const PeticionOrden& p, QWidget* padre)
   aceptar->setGeometry(kIzquierdaDerecha + kAnchoDerecha / 2 - anchoBoton - 5, disp_.ArribaBotones, anchoBoton, altoBoton);
   cancelar->setGeometry(kIzquierdaDerecha + kAnchoDerecha / 2 + 5, disp_.ArribaBotones, anchoBoton, altoBoton);
   FijarBotones(aceptar, cancelar);
-  connect(aceptar, &QPushButton::clicked, this, &frmOrden::ClickAceptar);
+  ConectarOrden(aceptar, ClaveOrden(QStringLiteral("Aceptar")), this, &frmOrden::ClickAceptar);
 
   setFixedSize(kAnchoVentana, disp_.Alto);
   Pintar();

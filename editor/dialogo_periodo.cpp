@@ -12,6 +12,7 @@
 #include "editor/ventana_calendario.h"
 #include "kernel/archivos.h"
 #include "kernel/fechas.h"
+#include "kernel/puerta.h"
 #include "platform/botones_dialogo.h"
 #include "platform/entorno_ventanas.h"
 #include "platform/mensajes.h"
@@ -39,7 +40,7 @@ PeriodoDlg::PeriodoDlg(const QString& PeriodoElegido, bool conTodo, QWidget* pad
     rejilla->addWidget(filas_[i].Mes, i + 1, 2);
     rejilla->addWidget(filas_[i].Anio, i + 1, 3);
     rejilla->addWidget(calendario_[i], i + 1, 4);
-    connect(calendario_[i], &QPushButton::clicked, this, [this, i] { ClickCalendario(i); });
+    ConectarOrden(calendario_[i], QStringLiteral("PeriodoDlg|Calendario"), [this, i] { ClickCalendario(i); });
   }
 
   todo_ = new QPushButton(QStringLiteral("&Todo"), this);
@@ -49,9 +50,9 @@ PeriodoDlg::PeriodoDlg(const QString& PeriodoElegido, bool conTodo, QWidget* pad
   todo->addWidget(marco);
   todo->addLayout(botones);
   layout()->setSizeConstraint(QLayout::SetFixedSize);
-  connect(todo_, &QPushButton::clicked, this, &PeriodoDlg::ClickTodo);
-  connect(aceptar, &QPushButton::clicked, this, &PeriodoDlg::ClickAceptar);
-  connect(cancelar, &QPushButton::clicked, this, &PeriodoDlg::ClickCancelar);
+  ConectarOrden(todo_, QStringLiteral("PeriodoDlg|Todo"), this, &PeriodoDlg::ClickTodo);
+  ConectarOrden(aceptar, QStringLiteral("PeriodoDlg|Aceptar"), this, &PeriodoDlg::ClickAceptar);
+  ConectarOrden(cancelar, QStringLiteral("PeriodoDlg|Cancelar"), this, &PeriodoDlg::ClickCancelar);
 
   resultado_.DialogoAceptado = 0;
   resultado_.PeriodoElegido = NormalizarPeriodo(PeriodoElegido, QString::fromStdString(FechaHoy()));

@@ -15,6 +15,7 @@
 #include "platform/cp1252.h"
 #include "platform/entorno_ventanas.h"
 #include "platform/ventanas.h"
+#include "kernel/puerta.h"
 
 namespace velmara {
 
@@ -66,7 +67,7 @@ frmRango::frmRango(const PeticionRango& p, QWidget* padre) : DialogoEditor(p.Tit
   todo->addLayout(lineaCodigo);
   todo->addLayout(botones);
   layout()->setSizeConstraint(QLayout::SetFixedSize);
-  connect(BotonAceptar(), &QPushButton::clicked, this, &frmRango::ClickAceptar);
+  ConectarOrden(BotonAceptar(), ClaveOrden(QStringLiteral("Aceptar")), this, &frmRango::ClickAceptar);
   adjustSize();
   CentrarFormulario(this);
   // With the code line shown the user comes to type the first code.

@@ -14,6 +14,7 @@
 #include "platform/entorno_ventanas.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
+#include "kernel/puerta.h"
 
 namespace velmara {
 
@@ -30,6 +31,7 @@ QString ComprobarFactorTrans(double factor) {
 }
 
 frmTrans::frmTrans(const PeticionTrans& p, QWidget* padre) : DialogoEditor(p.Titulo, 0, padre) {
+  FijarNombreOrden(QStringLiteral("frmTrans"));
   respuesta_.Valores = p.Valores;
   auto* marco = new QGroupBox(this);
   auto* actual = new QLabel(p.Valores.UnidadActualTransformar, marco);
@@ -74,7 +76,7 @@ frmTrans::frmTrans(const PeticionTrans& p, QWidget* padre) : DialogoEditor(p.Tit
   todo->addWidget(nota);
   todo->addLayout(botones);
   layout()->setSizeConstraint(QLayout::SetFixedSize);
-  connect(BotonAceptar(), &QPushButton::clicked, this, &frmTrans::ClickAceptar);
+  ConectarOrden(BotonAceptar(), ClaveOrden(QStringLiteral("Aceptar")), this, &frmTrans::ClickAceptar);
   adjustSize();
   CentrarFormulario(this);
 }

@@ -11,6 +11,7 @@
 #include "platform/cp1252.h"
 #include "platform/entorno_ventanas.h"
 #include "platform/ventanas.h"
+#include "kernel/puerta.h"
 
 namespace velmara {
 
@@ -50,7 +51,7 @@ Varios::Varios(const PeticionVarios& p, QWidget* padre) : DialogoEditor(QStringL
     b->setAutoDefault(true);
     b->setVisible(d.Arriba[size_t(i)] >= 0);
     if (d.Arriba[size_t(i)] >= 0) b->setGeometry(kIzquierdaVarios, d.Arriba[size_t(i)], ancho, d.AltoBoton);
-    connect(b, &QPushButton::clicked, this, [this, i] { ClickComando(i + 1); });
+    ConectarOrden(b, ClaveOrden(QStringLiteral("Comando")), [this, i] { ClickComando(i + 1); });
     botones_.push_back(b);
   }
   setFixedSize(ancho + 2 * kIzquierdaVarios, std::max(d.AltoInterior, 1));
@@ -94,7 +95,7 @@ frmNuevos::frmNuevos(QWidget* padre) : DialogoEditor(QStringLiteral("Insertar Em
   todo->addLayout(linea);
   todo->addLayout(botones);
   layout()->setSizeConstraint(QLayout::SetFixedSize);
-  connect(BotonAceptar(), &QPushButton::clicked, this, &frmNuevos::ClickAceptar);
+  ConectarOrden(BotonAceptar(), ClaveOrden(QStringLiteral("Aceptar")), this, &frmNuevos::ClickAceptar);
   adjustSize();
   CentrarFormulario(this);
 }
@@ -138,8 +139,8 @@ OrdenPre::OrdenPre(QWidget* padre) : DialogoEditor(QStringLiteral("Orden Predete
   todo->addLayout(botones);
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   FijarBotones(nullptr, cancelar);
-  connect(fijar, &QPushButton::clicked, this, [this] { Elegir(1); });
-  connect(aplicar, &QPushButton::clicked, this, [this] { Elegir(2); });
+  ConectarOrden(fijar, ClaveOrden(QStringLiteral("Fijar")), [this] { Elegir(1); });
+  ConectarOrden(aplicar, ClaveOrden(QStringLiteral("Aplicar")), [this] { Elegir(2); });
   adjustSize();
   CentrarFormulario(this);
 }

@@ -12,6 +12,7 @@
 #include "editor/ventana_calendario.h"
 #include "kernel/almacen.h"
 #include "kernel/fechas.h"
+#include "kernel/puerta.h"
 #include "platform/botones_dialogo.h"
 #include "platform/entorno_ventanas.h"
 #include "platform/mensajes.h"
@@ -43,7 +44,7 @@ FechasCrono::FechasCrono(const FechasCronogramaReg& fechas, const QString& Fecha
     rejilla->addWidget(new QLabel(rotulos[i], this), i, 0);
     rejilla->addWidget(texto_[i], i, 1);
     rejilla->addWidget(calendario_[i], i, 2);
-    connect(calendario_[i], &QPushButton::clicked, this, [this, i] { ClickCalendario(i); });
+    ConectarOrden(calendario_[i], QStringLiteral("FechasCrono|Calendario"), [this, i] { ClickCalendario(i); });
   }
   rotuloAplicar_ = new QLabel(QStringLiteral("Fecha Actualización Zelto: "), this);
   aplicar_ = new QPushButton(QStringLiteral("A&plicar"), this);
@@ -56,9 +57,9 @@ FechasCrono::FechasCrono(const FechasCronogramaReg& fechas, const QString& Fecha
   todo->addLayout(rejilla);
   todo->addLayout(botones);
   layout()->setSizeConstraint(QLayout::SetFixedSize);
-  connect(aplicar_, &QPushButton::clicked, this, &FechasCrono::ClickAplicar);
-  connect(aceptar, &QPushButton::clicked, this, &FechasCrono::ClickAceptar);
-  connect(cancelar, &QPushButton::clicked, this, &FechasCrono::ClickCancelar);
+  ConectarOrden(aplicar_, QStringLiteral("FechasCrono|Aplicar"), this, &FechasCrono::ClickAplicar);
+  ConectarOrden(aceptar, QStringLiteral("FechasCrono|Aceptar"), this, &FechasCrono::ClickAceptar);
+  ConectarOrden(cancelar, QStringLiteral("FechasCrono|Cancelar"), this, &FechasCrono::ClickCancelar);
 
   resultado_.DialogoAceptado = 0;
   resultado_.Fechas = fechas;

@@ -164,6 +164,47 @@ const QString kTooltips[NumHerramientas] = {
 constexpr int kCtrl = Mayus::Ctrl;
 constexpr int kCtrlShift = Mayus::Ctrl | Mayus::Shift;
 
+// The gate's key of a "Comandos Varios" entry: by what it does; a family's own entries
+// (ActualizarContratos with a code of their own in Letra) by that code.
+QString ClaveVarios(const ComandoVarios& c) {
+  switch (c.Accion) {
+    case AccionVarios::Letra: return QStringLiteral("Editor|Varios Letra");
+    case AccionVarios::Volver: return QStringLiteral("Editor|Varios Volver");
+    case AccionVarios::Transformar: return QStringLiteral("Editor|Varios Transformar");
+    case AccionVarios::OrdenPredeterminado: return QStringLiteral("Editor|Varios Orden");
+    case AccionVarios::ActualizarContratos:
+      return c.Letra == 0 ? QStringLiteral("Editor|Varios ActualizarContratos")
+                          : QStringLiteral("Editor|Varios Propio %1").arg(c.Letra);
+  }
+  return {};
+}
+
+// The gate's key of a record command.
+QString ClaveComandoEditor(ComandoEditor c) {
+  const char* nombre = "";
+  switch (c) {
+    case ComandoEditor::Buscar: nombre = "Buscar"; break;
+    case ComandoEditor::Reemplazar: nombre = "Reemplazar"; break;
+    case ComandoEditor::Localizar: nombre = "Localizar"; break;
+    case ComandoEditor::Ordenar: nombre = "Ordenar"; break;
+    case ComandoEditor::OrdenarPorColumna: nombre = "OrdenarPorColumna"; break;
+    case ComandoEditor::InsertarRegistros: nombre = "InsertarRegistros"; break;
+    case ComandoEditor::EliminarRegistros: nombre = "EliminarRegistros"; break;
+    case ComandoEditor::DialogoMarcar: nombre = "DialogoMarcar"; break;
+    case ComandoEditor::MarcarHastaActual: nombre = "MarcarHastaActual"; break;
+    case ComandoEditor::MarcarDesdeActual: nombre = "MarcarDesdeActual"; break;
+    case ComandoEditor::Recodificar: nombre = "Recodificar"; break;
+    case ComandoEditor::Multiplicar: nombre = "Multiplicar"; break;
+    case ComandoEditor::CambiarMayusculas: nombre = "CambiarMayusculas"; break;
+    case ComandoEditor::CopiarRegistro: nombre = "CopiarRegistro"; break;
+    case ComandoEditor::CortarRegistro: nombre = "CortarRegistro"; break;
+    case ComandoEditor::PegarRegistro: nombre = "PegarRegistro"; break;
+    case ComandoEditor::MoverMarcados: nombre = "MoverMarcados"; break;
+    case ComandoEditor::DuplicarRegistros: nombre = "DuplicarRegistros"; break;
+  }
+  return QStringLiteral("Editor|Comando ") + QLatin1String(nombre);
+}
+
 }  // namespace
 
 // ---- The window ----
@@ -219,19 +260,40 @@ bool LogicaVentanaEditor::BloqueoVigente() const {
            Msg::Exclamacion, QStringLiteral("Almacén Cerrado"));
     return false;
   }
-  if (!AlmacenSigue()) return false;
+  // Then the gate of every write of the window: the store where it was opened, its files
+  // (and those its saves post into) this user's to write.
+  if (!PasarPuertaVentana(QStringLiteral("Editor|Escribir"))) return false;
   return AsegurarProceso(d_.Codigo);
 }
 
-bool LogicaVentanaEditor::AlmacenSigue() const {
-  if (d_.ArchivoDelPrograma || AlmacenEnSuLugar()) return true;
-  // Renamed or deleted elsewhere: nothing of it can be saved any more, so a loaded window
-  // goes with the store, without its question.
-  if (cargada_) {
+ContextoOrden LogicaVentanaEditor::ContextoVentana() const {
+  ContextoOrden c;
+  if (d_.RutaArchivo) c.Propio << d_.RutaArchivo();
+  if (d_.ArchivosMostrados) c.Leidos = d_.ArchivosMostrados();
+  c.Escritos = ArchivosEscritos();
+  c.PresupuestoVentana = PresupuestoLeido();
+  // A window of the program's own file (the chart of accounts) belongs to no store.
+  c.FueraDelAlmacen = d_.ArchivoDelPrograma;
+  return c;
+}
+
+bool LogicaVentanaEditor::PasarPuertaVentana(const QString& clave) const {
+  return PasarPuertaVentana(clave, ContextoVentana());
+}
+
+bool LogicaVentanaEditor::PasarPuertaVentana(const QString& clave, const ContextoOrden& contexto) const {
+  if (PasarPuerta(clave, contexto)) return true;
+  // Its store was renamed, deleted or replaced elsewhere, and closed: nothing of it can be
+  // saved any more, so a loaded window goes with it, without its question.
+  if (cargada_ && !AlmacenVigente()) {
     almacenPerdido_ = true;
     if (Cerrar) Cerrar();
   }
   return false;
+}
+
+bool LogicaVentanaEditor::PasarPuertaComando(ComandoEditor c) const {
+  return PasarPuertaVentana(ClaveComandoEditor(c));
 }
 
 bool LogicaVentanaEditor::Derecho(int derecho) const {
@@ -262,10 +324,10 @@ QStringList ArchivosLeidosVentana(const DescripcionVentanaEditor& d) {
 QStringList LogicaVentanaEditor::ArchivosLeidos() const { return ArchivosLeidosVentana(d_); }
 
 bool LogicaVentanaEditor::Cargar() {
-  if (!ArchivosLegibles(ArchivosLeidos())) return false;
+  // The gate before anything is drawn or taken: a store renamed or deleted elsewhere opens
+  // no window (nothing created), nor does a file of the window this user may not read.
+  if (!PasarPuertaVentana(QStringLiteral("Editor|Abrir"))) return false;
   ModeloEditor& e = Editor();
-  // A store renamed or deleted elsewhere: no window opens over it, nothing is created.
-  if (!AlmacenSigue()) return false;
   // 1. The caption.
   titulo_ = d_.TituloSinObra ? d_.PrefijoTitulo : d_.PrefijoTitulo + CabeceraAlmacen().NombreObra;
 
@@ -281,16 +343,15 @@ bool LogicaVentanaEditor::Cargar() {
   if (d_.ConfigurarEditor) d_.ConfigurarEditor(*this);
   e.Ganchos.Aviso = [this](const QString& palabra) { return Aviso(palabra); };
   e.Ganchos.Comando = [this](ComandoEditor c, int shift) {
-    // A command that writes asks before anything else (its dialogs too) whether the store
-    // is still there; only find and copy read.
-    const bool lee = c == ComandoEditor::Buscar || c == ComandoEditor::Localizar || c == ComandoEditor::CopiarRegistro;
-    if (!lee && !AlmacenSigue()) return true;
+    // Every record command passes the gate before anything else (its dialogs too).
+    if (!PasarPuertaVentana(ClaveComandoEditor(c))) return true;
     auto& s = ServiciosVentanasEditor();
     return s.EjecutarComando ? s.EjecutarComando(c, shift, *this) : false;
   };
   e.Ganchos.Permitir = [this](CambioRegistros c, bool mostrar) { return PermiteCambio(c, mostrar); };
   e.Ganchos.FalloGrabacion = [this](const ResultadoTransaccion& r) { AvisarFalloGrabacion(r); };
   e.Ganchos.VerificarBloqueo = [this] { return BloqueoVigente(); };
+  e.Ganchos.PuertaGrabar = [this] { return PasarPuertaVentana(QStringLiteral("Editor|Grabar")); };
   e.Ganchos.ElegirCaracter = [] {
     auto& s = ServiciosVentanasEditor();
     return s.PedirCaracter ? s.PedirCaracter() : 0;
@@ -400,6 +461,12 @@ bool LogicaVentanaEditor::CambiarVistaHerramienta(int vista) {
 }
 
 void LogicaVentanaEditor::ClickHerramienta(int i) {
+  if (i < 0 || i >= NumHerramientas) return;
+  if (!PasarPuertaVentana(QStringLiteral("Editor|Herramienta %1").arg(i))) return;
+  EjecutarHerramienta(i);
+}
+
+void LogicaVentanaEditor::EjecutarHerramienta(int i) {
   ModeloEditor& e = Editor();
   auto Enviar = [this](int codigo, int shift) { EnviarCaja(codigo, shift); };
   switch (i) {
@@ -643,6 +710,7 @@ void LogicaVentanaEditor::EjecutarVarios(int entrada) {
   if (entrada < 1 || size_t(entrada) > d_.Varios.size()) return;
   ModeloEditor& e = Editor();
   const ComandoVarios& c = d_.Varios[size_t(entrada - 1)];
+  if (!PasarPuertaVentana(ClaveVarios(c))) return;
   switch (c.Accion) {
     case AccionVarios::Letra: {
       int codigo = c.Letra;
@@ -755,6 +823,10 @@ QString LogicaVentanaEditor::Aviso(const QString& palabra) {
 bool LogicaVentanaEditor::Descargar() {
   ModeloEditor& e = Editor();
   if (!cargada_) return true;
+  // A window whose store was closed under it (renamed or replaced elsewhere) goes without
+  // writing anything there; one whose store was merely closed or left for another still
+  // lets go of its lock in it.
+  if (cargada_ && !d_.ArchivoDelPrograma && Almacen().AperturaPerdida == aperturaCargada_) almacenPerdido_ = true;
   // 1. The unsaved-changes question; none when the store has gone: nothing can be saved.
   if (almacenPerdido_) {
     e.CambiosPendientes = false;
@@ -922,6 +994,15 @@ void LogicaVentanaEditor::AbrirListaColumna() {
 }
 
 void LogicaVentanaEditor::AbrirLista(const ListaColumnaEditor& l) {
+  // The gate: the file the list shows, a store's or the linked budget's, readable (and, the
+  // budget's, sound) before the list opens on it.
+  ContextoOrden c = ContextoVentana();
+  c.Leidos.clear();
+  c.PresupuestoVentana.clear();
+  const QString listado = l.Ruta ? l.Ruta() : QString();
+  if (l.Tipo == ListaColumnaEditor::Archivo) c.Leidos << listado;
+  if (l.Tipo == ListaColumnaEditor::Presupuesto) c.PresupuestoVentana = QFileInfo(listado).suffix().toUpper();
+  if (!PasarPuertaVentana(QStringLiteral("Editor|Lista"), c)) return;
   ParametrosVentana p = ParametrosDeLista(l, Posicion ? Posicion() : QPoint());
   const bool baseDatos = l.Tipo == ListaColumnaEditor::BaseDatos;
   p.CerrarAlElegir = baseDatos ? 0 : -1;

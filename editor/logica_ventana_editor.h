@@ -29,6 +29,7 @@
 #include "editor/comandos_registro.h"
 #include "editor/modelo_editor.h"
 #include "editor/modelo_ventana.h"
+#include "kernel/puerta.h"
 #include "platform/mensajes.h"
 
 namespace velmara {
@@ -264,15 +265,12 @@ class LogicaVentanaEditor : public AnfitrionEditor {
   // Before the lock it asks whether the store the window was loaded with is still the open
   // one: after another store was opened, or this one closed, the window writes nothing
   // (its lock, its pages and its numbers belong to the other store) and the user is told.
-  // Then whether that store is still where it was opened (kernel/almacen.h): renamed or
-  // deleted elsewhere, the user is told, the store is closed and so is the window, without
-  // its question (nothing can be saved any more).
+  // Then the gate of every write of the window ("Editor|Escribir", kernel/puerta.h): the
+  // store still where it was opened (renamed or deleted elsewhere, the user is told, the
+  // store is closed and so is the window, without its question), and the files it writes
+  // this user's to write.
   bool BloqueoVigente() const;
   bool AlmacenVigente() const;
-  // Whether the store is still where it was opened (kernel/almacen.h); when it is not,
-  // the user has been told, the store is closed and a loaded window closes too, without
-  // its question. Asked first by the load and by every command that writes.
-  bool AlmacenSigue() const;
   // Whether the user may create or change records of the window (a page save, a record
   // command); the refusal is told in the family's words when mostrar.
   virtual bool PermiteCambio(CambioRegistros cambio, bool mostrar = true) const;
@@ -281,8 +279,11 @@ class LogicaVentanaEditor : public AnfitrionEditor {
   std::array<Herramienta, NumHerramientas> Herramientas;
   // A family with a toolbar of its own places and dispatches it itself.
   virtual void UbicarHerramientas();
-  // Entry i (0..19) clicked, after its pressed face was shown.
-  virtual void ClickHerramienta(int i);
+  // Entry i (0..19) clicked (or its key pressed), after its pressed face was shown: the
+  // gate first (kernel/puerta.h, "Editor|Herramienta i"), then the entry's command.
+  void ClickHerramienta(int i);
+  // The entry's command, the family's own where it has one.
+  virtual void EjecutarHerramienta(int i);
   // Entries 0..2: the view asked for (true when the window changed to it), with what the
   // family redraws after it.
   virtual bool CambiarVistaHerramienta(int vista);
@@ -306,6 +307,25 @@ class LogicaVentanaEditor : public AnfitrionEditor {
   void EnviarCaja(int codigo, int shift);
   // Whether the edit box keeps the key for the window (not passed to the editor).
   virtual bool TeclaDeVentana(int codigo, int shift) const;
+
+  // ---- The gate ----
+  // The window's files as the gate's table names them: its own file, the files it shows
+  // names from, and the other files its saves write (ArchivosEscritos).
+  ContextoOrden ContextoVentana() const;
+  // The family's other files that its saves and record commands write (the postings of a
+  // document, a contract or a payment); none for a window that writes only its own.
+  virtual QStringList ArchivosEscritos() const { return {}; }
+  // The linked budget's files its saves check against ("@presupuesto": extensions
+  // separated by blanks); none for a window whose saves do not read the budget.
+  virtual QString PresupuestoLeido() const { return {}; }
+  // A command of the window behind the gate: false when it was refused (the user told).
+  // A store that is no longer where it was opened has been closed then, and the window
+  // closes with it without its question.
+  bool PasarPuertaVentana(const QString& clave) const;
+  bool PasarPuertaVentana(const QString& clave, const ContextoOrden& contexto) const;
+  // A record command's gate: windows that handle some commands themselves (documents,
+  // contracts, payments) pass it before their own handling, as the editor's hook does.
+  bool PasarPuertaComando(ComandoEditor c) const;
 
   // ---- Commands ----
   virtual void MenuVarios();

@@ -486,8 +486,10 @@ void ModeloEditor::EnviarAviso(const QString& palabra, QString* respuesta) {
 
 bool ModeloEditor::GrabarPaginaEditor(bool mostrarMensajes) {
   if (!CambiosPendientes) return true;
-  // Before any check or question: a window whose lock another copy took after an access
-  // reset would write over what that copy saved. Always told, even on a silent save.
+  // Before any check or question: the gate of the save, then the lock (a window whose lock
+  // another copy took after an access reset would write over what that copy saved).
+  // Always told, even on a silent save.
+  if (Ganchos.PuertaGrabar && !Ganchos.PuertaGrabar()) return false;
   if (!Ganchos.BloqueoVigente()) return false;
   // A family's save carries more than its page (postings, references): it never joins a
   // caller's transaction.

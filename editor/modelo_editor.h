@@ -111,6 +111,10 @@ struct GanchosEditor {
   // the user having been told. Empty: nothing to look at.
   std::function<bool()> VerificarBloqueo;
   bool BloqueoVigente() const { return !VerificarBloqueo || VerificarBloqueo(); }
+  // Before a page save checks or asks anything: the gate of the window's save (its files
+  // and the budget files its checks read); false refuses the save, the user told. Empty:
+  // nothing to look at.
+  std::function<bool()> PuertaGrabar;
   // After the page was written, in place of the editor's own follow-up (record count,
   // code index, last code, the word "GRABAR"): the family's, with what follows its save
   // (the printing question). CambiosPendientes is already cleared. Empty: the editor's.

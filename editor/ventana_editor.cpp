@@ -18,6 +18,7 @@
 #include "editor/teclas_editor.h"
 #include "kernel/archivos.h"
 #include "kernel/configuracion.h"
+#include "kernel/puerta.h"
 #include "platform/carpetas.h"
 #include "platform/entorno.h"
 #include "platform/entorno_ventanas.h"
@@ -98,6 +99,8 @@ BarraHerramientasEditor::BarraHerramientasEditor(const std::array<Herramienta, N
   for (int i = 0; i < NumHerramientas; ++i) {
     auto* a = new QAction(herramientas[size_t(i)].Tooltip.trimmed(), dueno);
     QObject::connect(a, &QAction::triggered, dueno, [pulsar, i] { pulsar(i); });
+    // The window's logic passes its gate (LogicaVentanaEditor::ClickHerramienta).
+    MarcarOrden(a, QStringLiteral("Editor|Herramienta %1").arg(i));
     acciones_[size_t(i)] = a;
     auto* img = new ImagenHerramienta(a, lienzo);
     img->setObjectName(QStringLiteral("imgTool%1").arg(i));

@@ -32,6 +32,8 @@
 #include "platform/mensajes.h"
 #include "platform/reloj.h"
 #include "platform/ventanas.h"
+#include "kernel/puerta.h"
+#include "kernel/rutas.h"
 
 namespace velmara {
 
@@ -353,6 +355,9 @@ Ventana::Ventana(ParametrosVentana p, QWidget* padre) : QDialog(padre), modelo_(
     imgTool_[size_t(i)] = new QLabel(picBarra_);
     imgTool_[size_t(i)]->installEventFilter(this);
     imgTool_[size_t(i)]->setToolTip(TextoBotonVentana(i));
+    static const char* const kClaves[] = {"Lista|Buscar", "Lista|Marcar", "Lista|Ordenar", "Lista|Explorar",
+                                          "Lista|Ayuda"};
+    MarcarOrden(imgTool_[size_t(i)], QString::fromLatin1(kClaves[i]));
   }
   check1_ = new QCheckBox(picBarra_);
   check1_->installEventFilter(this);
@@ -764,6 +769,9 @@ void Ventana::ClickBoton(int i) {
     l->setPixmap(normal_[i]);
   }
   const ParametrosVentana& p = modelo_.P();
+  // Each button behind the gate (marking and sorting pass it again from their keys).
+  static const char* const kBotones[] = {"Buscar", "Marcar", "Ordenar", "Explorar", "Ayuda"};
+  if (!PasarPuertaLista(QString::fromLatin1(kBotones[i]))) return;
   switch (i) {
     case BotonBuscar:
       text1_->hide();
@@ -833,7 +841,20 @@ void Ventana::CambioCajaBusqueda(const QString& texto) {
 
 // ---- Marks ----
 
+bool Ventana::PasarPuertaLista(const QString& boton) {
+  // The file the list shows: the open store's (the store where it was opened, the file
+  // this user's to read and, to mark or sort, to write), or another (the program's
+  // database, another store's file explored), which the store's place does not concern.
+  const QString ruta = modelo_.P().RutaVentana;
+  ContextoOrden c;
+  c.Propio << ruta;
+  const QString base = QuitarExtension(RutasAlmacen().RutaPrincipal);
+  c.FueraDelAlmacen = base.isEmpty() || QuitarExtension(ResolverNombre(ruta)) != ResolverNombre(base);
+  return PasarPuerta(QStringLiteral("Lista|") + boton, c);
+}
+
 void Ventana::MostrarDialogoMarcar() {
+  if (!PasarPuertaLista(QStringLiteral("Marcar"))) return;
   const int comando = ServiciosVentanas().PedirComandoMarca ? ServiciosVentanas().PedirComandoMarca(this) : 0;
   if (comando > 0) AplicarMarca(comando);
 }
@@ -853,6 +874,7 @@ void Ventana::AplicarMarca(int comando) {
 // ---- Sort, explore, information ----
 
 void Ventana::OrdenarArchivo() {
+  if (!PasarPuertaLista(QStringLiteral("Ordenar"))) return;
   QCoreApplication::processEvents();
   if (!ServiciosVentanas().PedirOrden) return;
   const RespuestaOrden r = ServiciosVentanas().PedirOrden(ColumnasOrdenVentana(modelo_.P()), this);

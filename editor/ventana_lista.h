@@ -100,6 +100,8 @@ class Ventana : public QDialog {
   void ExplorarArchivo();
   void MostrarInfo();
   void ClickBoton(int i);
+  // A command of the list behind the gate (kernel/puerta.h, "Lista|<boton>").
+  bool PasarPuertaLista(const QString& boton);
   void ClickCasilla();
   void CambioCajaBusqueda(const QString& texto);
 

@@ -99,14 +99,23 @@ bool CabeceraAlmacenVigente() {
   return MismoArchivo(anotada, ahora);
 }
 
-bool AlmacenEnSuLugar() {
-  if (CabeceraAlmacenVigente()) return true;
+Aviso AvisoAlmacenPerdido() {
   const QString& ruta = Almacen().Cabecera.ruta;
-  Avisar({TextoAlmacenPerdido(QuitarExtension(ruta), CabeceraEnDisco(ruta).existe), Msg::Exclamacion,
-          QString::fromUtf8(TituloAlmacenPerdido)});
+  return {TextoAlmacenPerdido(QuitarExtension(ruta), CabeceraEnDisco(ruta).existe), Msg::Exclamacion,
+          QString::fromUtf8(TituloAlmacenPerdido)};
+}
+
+void CerrarAlmacenNoEncontrado() {
   // Noted no more: the closing (or, without one, the next check) does not tell it again.
   OlvidarCabeceraAlmacen();
+  Almacen().AperturaPerdida = Almacen().AperturasAlmacen;
   if (CierreAlmacenPerdido()) CierreAlmacenPerdido()();
+}
+
+bool AlmacenEnSuLugar() {
+  if (CabeceraAlmacenVigente()) return true;
+  Avisar(AvisoAlmacenPerdido());
+  CerrarAlmacenNoEncontrado();
   return false;
 }
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/mensajes.h"
+
 namespace velmara {
 
 // The store's header file (its ".CAO") as it was when this copy made the store the open
@@ -31,6 +33,9 @@ struct EstadoAlmacen {
   // Grows each time a store (named or untitled) becomes the open one, also the same store
   // opened again: a window loaded before belongs to a store that is no longer open.
   int AperturasAlmacen = 0;
+  // The opening that ended because the store was no longer where it was opened (-1 none):
+  // a window of it lets go of nothing there, which may be another's store now.
+  int AperturaPerdida = -1;
   CabeceraAbierta Cabecera;  // the header file this copy opened the store with
 };
 
@@ -64,6 +69,11 @@ bool CabeceraAlmacenVigente();
 bool AlmacenEnSuLugar();
 // Who closes a store that is no longer at its path: the main window's store lifecycle.
 void RegistrarCierreAlmacenPerdido(std::function<void()> cierre);
+// The box AlmacenEnSuLugar shows for the store noted, and the closing it then runs (the
+// header forgotten, the registered closing called): for the gate (kernel/puerta.h), which
+// shows the box itself.
+Aviso AvisoAlmacenPerdido();
+void CerrarAlmacenNoEncontrado();
 
 // The store's name as the user knows it: its base path, or "(almacén nuevo sin nombre)"
 // for the untitled store's work files.

@@ -13,6 +13,7 @@
 
 #include "kernel/almacen.h"
 #include "kernel/archivos.h"
+#include "kernel/archivos_trabajo.h"
 #include "kernel/avisos.h"
 #include "platform/carpetas.h"
 #include "platform/cp1252.h"
@@ -235,16 +236,10 @@ QString CopiarArchivoACarpeta(const QString& carpeta, const QString& ruta) {
   return destino;
 }
 
-void EliminarArchivosTrabajo(int modo) {
-  TablaRutasAlmacen& t = RutasAlmacen();
-  if (modo == 1) {
-    BorrarArchivo(t.RutaInventario);
-    Almacen().AlmacenModificado = -1;
-  } else if (modo == 2) {
-    BorrarArchivo(t.RutaMovimiento);
-  }
+QStringList ArchivosTrabajoInformes() {
+  const TablaRutasAlmacen& t = RutasAlmacen();
   const QString programa = CarpetaPrograma();
-  const QString lista[] = {
+  QStringList lista = {
       t.RutaExtracto,
       ResolverNombre(programa + QStringLiteral("RESUCENT.TMP")),
       ResolverNombre(programa + QStringLiteral("RESUPROV.TMP")),
@@ -281,8 +276,19 @@ void EliminarArchivosTrabajo(int modo) {
       t.RutaVerificacion,
       t.RutaSinVinculo,
   };
-  for (const QString& r : lista)
-    if (!r.isEmpty()) BorrarArchivo(r);
+  lista.removeAll(QString());
+  return lista;
+}
+
+void EliminarArchivosTrabajo(int modo) {
+  TablaRutasAlmacen& t = RutasAlmacen();
+  if (modo == 1) {
+    BorrarArchivo(t.RutaInventario);
+    Almacen().AlmacenModificado = -1;
+  } else if (modo == 2) {
+    BorrarArchivo(t.RutaMovimiento);
+  }
+  for (const QString& r : ArchivosTrabajoInformes()) BorrarArchivo(r);
 
   // Chart caches: exactly "<store>.D" and two digits. A store name may itself contain
   // a point, so a wider pattern would take another store's files (OBRA and OBRA.DOS).

@@ -11,6 +11,7 @@
 #include "kernel/registros.h"
 #include "kernel/estado_proceso.h"
 #include "kernel/rutas.h"
+#include "platform/carpetas.h"
 #include "platform/cp1252.h"
 
 namespace velmara {
@@ -61,6 +62,11 @@ bool ValidarPresupuesto(const QString& vinculo, Aviso* aviso) {
     return rechazar(
         QStringLiteral("No se encontró el presupuesto asociado:\n\n") + vinculo +
         QStringLiteral("\n\nEs posible que el archivo no exista en esa ubicación,\no que la carpeta no exista.\n"));
+  // A main file this user may not read is no other version: it is refused as what it is.
+  if (const Aviso sinLectura = AvisoPresupuestoSinLectura({zlt}); !sinLectura.Vacio()) {
+    if (aviso) *aviso = sinLectura;
+    return false;
+  }
   QString error;
   const QString version = LeerVersionPresupuesto(zlt, &error);
   if (error.isEmpty() && version == QLatin1String(VersionPresupuestoCompatible)) return true;
@@ -209,7 +215,7 @@ QString TextoDanoItemsReemplazados(const QString& ruta, std::string_view bytes) 
   return dano.isEmpty() ? QString() : TextoPresupuestoDanado({{archivo, dano}});
 }
 
-QString DanoPresupuesto(const QString& base, std::span<const ArchivoRegistrosPresupuesto> archivos) {
+QString DanoPresupuesto(const QString& base, std::span<const ArchivoRegistrosPresupuesto> archivos, bool centros) {
   if (base.trimmed().isEmpty()) return {};
   QString b = base;
   b.replace(u'\\', u'/');
@@ -218,7 +224,7 @@ QString DanoPresupuesto(const QString& base, std::span<const ArchivoRegistrosPre
     const QString ruta = ResolverNombre(b + u'.' + QLatin1String(a.Extension));
     QString dano, error;
     if (!DanoArchivoRegistros(ruta, a.Largo, &dano, &error)) continue;
-    if (dano.isEmpty()) dano = DanoVacio(ruta);
+    if (dano.isEmpty()) dano = DanoVacio(ruta, centros);
     if (!dano.isEmpty()) danados.emplace_back(ruta, dano);
   }
   return TextoPresupuestoDanado(danados);
@@ -228,6 +234,23 @@ QString DanoPresupuestoAsociado() { return DanoPresupuesto(CabeceraAlmacen().Pre
 
 Aviso AvisoPresupuestoDanado(const QString& texto) {
   return {texto, Msg::Critico, QString::fromUtf8(TituloPresupuestoDanado)};
+}
+
+Aviso AvisoPresupuestoSinLectura(const QStringList& rutas) {
+  QStringList lineas;
+  for (const QString& ruta : rutas)
+    if (QFileInfo(ruta).isFile() && !PuedeLeerArchivo(ruta) && !lineas.contains(RutaConDueno(ruta)))
+      lineas << RutaConDueno(ruta);
+  if (lineas.isEmpty()) return {};
+  const QString texto =
+      lineas.size() == 1
+          ? QStringLiteral("No se puede leer el archivo del presupuesto:\n%1\nPermiso denegado: este usuario no "
+                           "tiene permiso para leerlo.\n\nNo se usará el presupuesto hasta que su dueño, o el "
+                           "administrador del equipo, le dé permiso de lectura sobre él.")
+          : QStringLiteral("No se pueden leer los siguientes archivos del presupuesto:\n%1\nPermiso denegado: este "
+                           "usuario no tiene permiso para leerlos.\n\nNo se usará el presupuesto hasta que el dueño "
+                           "de cada uno, o el administrador del equipo, le dé permiso de lectura sobre ellos.");
+  return {texto.arg(lineas.join(u'\n')), Msg::Exclamacion, QStringLiteral("Acceso Denegado")};
 }
 
 // Back to the start state with the rest of the process (tests run each case from there).

@@ -72,9 +72,12 @@ extern const std::array<ArchivoRegistrosPresupuesto, 6> ArchivosDatosPresupuesto
 // what is wrong, in the text the user is shown; empty when every one is sound or missing.
 // A budget read in part would be taken for a smaller one, so a damaged one is refused
 // whole before anything is read from it or written. A file that cannot be read is left to
-// its reader, which says so.
+// its reader, which says so. With `centros`, an emptied items file is damaged while any
+// centre of the open store links to an item, whether or not the store links this budget
+// (for a command that would replace those centres).
 QString DanoPresupuesto(const QString& base,
-                        std::span<const ArchivoRegistrosPresupuesto> archivos = ArchivosDatosPresupuesto);
+                        std::span<const ArchivoRegistrosPresupuesto> archivos = ArchivosDatosPresupuesto,
+                        bool centros = false);
 // The same of the store's linked budget; empty when none is linked.
 QString DanoPresupuestoAsociado();
 // The same test of one record file of a budget (of `largo`-byte records) that its reader
@@ -93,6 +96,10 @@ QString TextoPresupuestoDanado(const std::vector<std::pair<QString, QString>>& a
 inline constexpr const char* TituloPresupuestoDanado = "Presupuesto dañado";
 // The box that names the damaged files of that text, as every feature shows it.
 Aviso AvisoPresupuestoDanado(const QString& texto);
+// The box that names the budget files this user may not read (another user keeps them to
+// himself), each with its owner, titled "Acceso Denegado" as the store's unreadable files
+// are (AvisoArchivosSinLectura); empty when every one can be read or is missing.
+Aviso AvisoPresupuestoSinLectura(const QStringList& rutas);
 // Whether a refusal a builder returned as text is that text (its box is then
 // AvisoPresupuestoDanado's).
 bool EsTextoPresupuestoDanado(const QString& texto);

@@ -127,6 +127,12 @@ PrnMsg::PrnMsg(QWidget* padre) : QDialog(padre) {
   connect(cmdPreview, &QPushButton::clicked, this, [this] { VistaPrevia(); });
   connect(cmdCancelar, &QPushButton::clicked, this, [this] { reject(); });
   connect(cmdConfigurar, &QPushButton::clicked, this, [this] { ConfigurarImpresora(this); });
+  // Their keys of the program's table of commands (the choice goes back to the command that
+  // printed, which passed its gate): the layer below the engine names them, no more.
+  cmdAceptar->setProperty("velmaraOrden", QStringLiteral("PrnMsg|Aceptar"));
+  cmdPreview->setProperty("velmaraOrden", QStringLiteral("PrnMsg|Vista previa"));
+  cmdCancelar->setProperty("velmaraOrden", QStringLiteral("PrnMsg|Cancelar"));
+  cmdConfigurar->setProperty("velmaraOrden", QStringLiteral("PrnMsg|Configurar"));
   FijarContextoAyuda(this, 0);  // F1: its section of the manual, found by the window's name
   SeleccionarAlEntrarEnCajas(this);  // a value shown in a box is replaced by what is typed
 }

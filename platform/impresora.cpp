@@ -149,6 +149,11 @@ class DialogoConfigurarImpresora : public QDialog {
     connect(cmdExaminar, &QPushButton::clicked, this, [this] { Examinar(); });
     connect(cmdAceptar, &QPushButton::clicked, this, [this] { Aceptar(); });
     connect(cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    // Their keys of the program's table of commands (the choice goes back to the command that
+    // printed, which passed its gate): the layer below the engine names them, no more.
+    cmdExaminar->setProperty("velmaraOrden", QStringLiteral("Impresora|Examinar"));
+    cmdAceptar->setProperty("velmaraOrden", QStringLiteral("Impresora|Aceptar"));
+    cmdCancelar->setProperty("velmaraOrden", QStringLiteral("Impresora|Cancelar"));
     SeleccionarAlEntrarEnCajas(this);  // a value shown in a box is replaced by what is typed
     BordeFijo(this);
     // F1: the section of the manual on this window, found by its title.

@@ -397,11 +397,44 @@ std::function<void(QDialog&)>& GuionDialogo() {
 void FijarGuionDialogos(std::function<void(QDialog&)> guion) { GuionDialogo() = std::move(guion); }
 bool HayGuionDialogos() { return bool(GuionDialogo()); }
 
+namespace {
+std::vector<QPointer<QDialog>>& DialogosEnCurso() {
+  static std::vector<QPointer<QDialog>> v;
+  return v;
+}
+}  // namespace
+
+DialogoEnCurso::DialogoEnCurso(QDialog& d) : dialogo_(&d) { DialogosEnCurso().push_back(dialogo_); }
+
+DialogoEnCurso::~DialogoEnCurso() {
+  auto& v = DialogosEnCurso();
+  for (auto it = v.rbegin(); it != v.rend(); ++it)
+    if (*it == dialogo_) {
+      v.erase(std::next(it).base());
+      break;
+    }
+  std::erase_if(v, [](const QPointer<QDialog>& d) { return d.isNull(); });
+}
+
+void CerrarVentanasAbiertas(const std::function<bool(QWidget*)>& exceptuar) {
+  // A copy: closing one may end another's run.
+  const std::vector<QPointer<QDialog>> enCurso = DialogosEnCurso();
+  for (auto it = enCurso.rbegin(); it != enCurso.rend(); ++it)
+    if (QDialog* d = it->data(); d && !(exceptuar && exceptuar(d))) d->reject();
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+  QWidget* principal = Principal().data();
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != principal && w->isVisible() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip &&
+        !(exceptuar && exceptuar(w)))
+      w->close();
+}
+
 int EjecutarDialogo(QDialog& d) {
   // A dialog asked for without its window, or for the main window while a working window
   // is open, belongs to the window in front.
   if (QWidget* padre = PadreDialogo(d.parentWidget()); padre && padre != d.parentWidget() && padre != &d)
     d.setParent(padre, d.windowFlags());
+  const DialogoEnCurso enCurso(d);
   if (!GuionUsuario::Activo()) {
     FocoDevuelto foco;
     return d.exec();

@@ -76,6 +76,23 @@ int EjecutarDialogo(QDialog& d);
 void FijarGuionDialogos(std::function<void(QDialog&)> guion);
 bool HayGuionDialogos();
 
+// The dialogs being run now (EjecutarDialogo), innermost last, also while a script drives
+// them: a dialog run another way says so with this guard for as long as it runs.
+class DialogoEnCurso {
+ public:
+  explicit DialogoEnCurso(QDialog& d);
+  ~DialogoEnCurso();
+  DialogoEnCurso(const DialogoEnCurso&) = delete;
+  DialogoEnCurso& operator=(const DialogoEnCurso&) = delete;
+
+ private:
+  QPointer<QDialog> dialogo_;
+};
+// Closes them all, the innermost first (each as its Esc does: rejected), and every other
+// window shown but the main window and those `exceptuar` keeps: a store that was closed
+// under them takes its windows along.
+void CerrarVentanasAbiertas(const std::function<bool(QWidget*)>& exceptuar = {});
+
 // Registers the Qt message and input boxes as the message service and the desktop as
 // the opener of documents and addresses. Idempotent.
 void InstalarServiciosVentanas();

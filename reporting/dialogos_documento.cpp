@@ -16,6 +16,7 @@
 
 #include "platform/documentos_escritorio.h"
 #include "kernel/estado_proceso.h"
+#include "kernel/puerta.h"
 #include "platform/botones_dialogo.h"
 #include "platform/entorno_ventanas.h"
 #include "platform/impresora.h"
@@ -50,8 +51,8 @@ frmRangoImprime::frmRangoImprime(QWidget* padre) : QDialog(padre) {
   cmdCancelar = botones.cancelar;
   raiz->addLayout(botones.fila);
   RangoImpresion().DialogoAceptado = 0;
-  connect(cmdAceptar, &QPushButton::clicked, this, [this] { Aceptar(); });
-  connect(cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
+  ConectarOrden(cmdAceptar, QStringLiteral("frmRangoImprime|Aceptar"), [this] { Aceptar(); });
+  ConectarOrden(cmdCancelar, QStringLiteral("frmRangoImprime|Cancelar"), this, &QDialog::reject);
   adjustSize();
   setFixedSize(sizeHint());
   AnchoSegunTitulo(*this);  // "Impresión de Documentos" whole in the title bar

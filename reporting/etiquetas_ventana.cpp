@@ -19,6 +19,7 @@
 
 #include "kernel/archivos.h"
 #include "kernel/numeros.h"
+#include "kernel/puerta.h"
 #include "platform/seleccion_caja.h"
 #include "platform/dibujo_texto.h"
 #include "platform/entorno_ventanas.h"
@@ -95,10 +96,10 @@ Labels::Labels(QWidget* padre) : QDialog(padre) {
   marcoMedidas->hide();
 
   connect(optTodos, &QRadioButton::toggled, this, [](bool m) { TrabajoEtiquetas().TodosRegistrosEtiquetas = m; });
-  connect(cmdImpresora, &QPushButton::clicked, this, [this] { ConfigurarImpresora(this); });
-  connect(cmdMedidas, &QPushButton::clicked, this, [this] { AlternarMedidas(); });
-  connect(cmdAceptar, &QPushButton::clicked, this, [this] { Aceptar(); });
-  connect(cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
+  ConectarOrden(cmdImpresora, QStringLiteral("Etiquetas|Impresora"), [this] { ConfigurarImpresora(this); });
+  ConectarOrden(cmdMedidas, QStringLiteral("Etiquetas|Medidas"), [this] { AlternarMedidas(); });
+  ConectarOrden(cmdAceptar, QStringLiteral("Etiquetas|Aceptar"), [this] { Aceptar(); });
+  ConectarOrden(cmdCancelar, QStringLiteral("Etiquetas|Cancelar"), this, &QDialog::reject);
   adjustSize();
   CentrarFormulario(this);
   move(x(), std::max(0, y() - 80));

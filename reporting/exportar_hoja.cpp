@@ -163,7 +163,9 @@ void ExportarTablaTexto(Cuadricula& grilla, const QString& nombrePredeterminado)
   const QString datos = Config().DirectorioDatos.isEmpty() ? CarpetaDatosPredeterminada() : Config().DirectorioDatos;
   if (!ElegirArchivo(3, &v.ArchivoExportacion, datos)) return;
   const QString texto = v.ArchivoExportacion + QStringLiteral(".TXT");
-  if (!Reemplazable(texto)) return;
+  // Every file the export writes is refused before any question when it is another user's
+  // this one may not replace: the text and the workbook made from it.
+  if (!Reemplazable(texto) || !Reemplazable(RutaLibroExportado(v.ArchivoExportacion))) return;
   if (QFileInfo::exists(texto) &&
       MsgBox(QStringLiteral("El archivo ya existe, desea reemplazarlo?"), Msg::SiNo | Msg::Pregunta,
              QStringLiteral("Reemplazar Archivo")) != RespSi)

@@ -24,6 +24,7 @@
 #include "kernel/configuracion.h"
 #include "kernel/estado_proceso.h"
 #include "kernel/numeros.h"
+#include "kernel/puerta.h"
 #include "platform/seleccion_caja.h"
 #include "platform/botones_dialogo.h"
 #include "platform/carpetas.h"
@@ -224,11 +225,11 @@ PrintGridDlg::PrintGridDlg(QWidget* padre) : QDialog(padre) {
   CargarLogo();
 
   connect(chkAjusteH, &QCheckBox::toggled, this, [this](bool marcada) { txtAmplia[0]->setEnabled(!marcada); });
-  connect(cmdPreview, &QPushButton::clicked, this, [this] { VistaPrevia(); });
-  connect(cmdImprimir, &QPushButton::clicked, this, [this] { Imprimir(); });
-  connect(cmdConfigurar, &QPushButton::clicked, this, [this] { Configurar(); });
-  connect(cmdMargenes, &QPushButton::clicked, this, [this] { Margenes(); });
-  connect(cmdExporta, &QPushButton::clicked, this, [this] { Exportar(); });
+  ConectarOrden(cmdPreview, QStringLiteral("ImprimirTabla|Vista previa"), [this] { VistaPrevia(); });
+  ConectarOrden(cmdImprimir, QStringLiteral("ImprimirTabla|Imprimir"), [this] { Imprimir(); });
+  ConectarOrden(cmdConfigurar, QStringLiteral("ImprimirTabla|Configurar"), [this] { Configurar(); });
+  ConectarOrden(cmdMargenes, QStringLiteral("ImprimirTabla|Márgenes"), [this] { Margenes(); });
+  ConectarOrden(cmdExporta, QStringLiteral("ImprimirTabla|Exportar"), [this] { Exportar(); });
   Activar();
   SeleccionarAlEntrarEnCajas(this);  // a value shown in a box is replaced by what is typed
   BordeFijo(this);
@@ -453,8 +454,8 @@ frmMargens::frmMargens(QWidget* padre) : QDialog(padre) {
   cmdAceptar = botones.aceptar;
   cmdCancelar = botones.cancelar;
   raiz->addLayout(botones.fila);
-  connect(cmdAceptar, &QPushButton::clicked, this, [this] { Aceptar(); });
-  connect(cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
+  ConectarOrden(cmdAceptar, QStringLiteral("frmMargens|Aceptar"), [this] { Aceptar(); });
+  ConectarOrden(cmdCancelar, QStringLiteral("frmMargens|Cancelar"), this, &QDialog::reject);
   SeleccionarAlEntrarEnCajas(this);
   BordeFijo(this);
   adjustSize();

@@ -24,6 +24,7 @@
 #include "kernel/permisos.h"
 #include "kernel/servicios_cuadricula.h"
 #include "kernel/ventanas_datos.h"
+#include "kernel/puerta.h"
 #include "platform/carpetas.h"
 #include "platform/cp1252.h"
 #include "platform/cuadricula_vista.h"
@@ -269,6 +270,9 @@ void VentanaInforme::Cargar() {
   setWindowTitle(def_.Caption);
   if (!controlesCargados_) CargarControles();
   franja_->Disponer(def_);
+  // Each button carries its key of the gate's table.
+  for (int i = 1; i <= int(def_.Botones.size()); ++i)
+    if (QLabel* b = franja_->imgTool(i)) MarcarOrden(b, ClaveBoton(def_.Botones[size_t(i - 1)]));
   DisponerControles();
   // The window is never narrower than its strip.
   if (const int derecha = franja_->DerechaControles(); derecha > 0)
@@ -367,9 +371,10 @@ void VentanaInforme::resizeEvent(QResizeEvent* e) {
 void VentanaInforme::PulsarBoton(int i) {
   if (i < 1 || i > int(def_.Botones.size())) return;
   const BotonInforme k = def_.Botones[size_t(i - 1)];
-  // A new listing, or the window's own command, may write beside the store; finding,
-  // printing what is shown, the font and the help do not.
-  if ((k.Accion == AccionBotonInforme::Orden || k.Accion == AccionBotonInforme::Propia) && !AlmacenSigue()) return;
+  // The gate first: a new listing, or the window's own command, reads the store and may
+  // write beside it; finding, printing what is shown, the font and the help do not.
+  // (A store closed under the window takes it along: the closing closes its windows.)
+  if (!PasarPuerta(ClaveBoton(k))) return;
   franja_->Pulsar(i, k.Accion == AccionBotonInforme::Orden && k.Modo == def_.NumeroListado);
   switch (k.Accion) {
     case AccionBotonInforme::Orden: ElegirModo(k.Modo); break;
@@ -382,6 +387,19 @@ void VentanaInforme::PulsarBoton(int i) {
       break;
   }
   if (vista_) vista_->setFocus();
+}
+
+QString VentanaInforme::ClaveBoton(const BotonInforme& k) const {
+  switch (k.Accion) {
+    case AccionBotonInforme::Orden: return QStringLiteral("Informe|Orden");
+    case AccionBotonInforme::Buscar: return QStringLiteral("Informe|Buscar");
+    case AccionBotonInforme::Imprimir: return QStringLiteral("Informe|Imprimir");
+    case AccionBotonInforme::Fuente: return QStringLiteral("Informe|Fuente");
+    case AccionBotonInforme::Ayuda: return QStringLiteral("Informe|Ayuda");
+    case AccionBotonInforme::Propia: break;
+  }
+  // A window's own: by the window and what its tooltip says.
+  return def_.Nombre + u'|' + k.Tooltip.simplified();
 }
 
 void VentanaInforme::ElegirModo(int modo) {

@@ -211,6 +211,9 @@ class VentanaInforme : public QDialog {
   // was opened (kernel/almacen.h). When it is not, the user has been told, the store is
   // closed and so is the window.
   bool AlmacenSigue();
+  // A strip button's key of the gate's table (kernel/puerta.h): "Informe|<action>" for the
+  // buttons every report has, the window's name and the tooltip for its own.
+  QString ClaveBoton(const BotonInforme& k) const;
   void GuardarControl(size_t k);
   bool CargandoControles() const { return cargandoControles_; }
 

@@ -21,6 +21,7 @@
 #include "reporting/config_impresion.h"
 #include "reporting/dibujo_paginas.h"
 #include "reporting/paginas.h"
+#include "kernel/puerta.h"
 
 namespace velmara {
 
@@ -126,10 +127,10 @@ frmPreview::frmPreview(QWidget* padre) : QDialog(padre) {
   modalidad_ = ConfigImpresionActual().Modalidad;
   if (modalidad_ == 2 && Paginas().FranjasColumnas <= 1) modalidad_ = 1;
 
-  connect(mnuIncluir, &QAction::triggered, this, [this] { IncluirTodas(); });
-  connect(mnuExcluir, &QAction::triggered, this, [this] { ExcluirTodas(); });
-  connect(mnuImprimir, &QAction::triggered, this, [this] { ImprimirIncluidas(); });
-  connect(mnuCerrar, &QAction::triggered, this, &QDialog::reject);
+  ConectarOrdenSenal(mnuIncluir, &QAction::triggered, QStringLiteral("frmPreview|Incluir todas"), [this] { IncluirTodas(); });
+  ConectarOrdenSenal(mnuExcluir, &QAction::triggered, QStringLiteral("frmPreview|Excluir todas"), [this] { ExcluirTodas(); });
+  ConectarOrdenSenal(mnuImprimir, &QAction::triggered, QStringLiteral("frmPreview|Imprimir"), [this] { ImprimirIncluidas(); });
+  ConectarOrdenSenal(mnuCerrar, &QAction::triggered, QStringLiteral("frmPreview|Cerrar"), [this] { reject(); });
   connect(VScroll1, &QScrollBar::valueChanged, this, [this](int v) { Desplazar(v); });
   FijarContextoAyuda(this, 24);  // F1: its section of the manual, found by the window's name
 }

@@ -32,6 +32,7 @@
 #include "shell/tablas_programa.h"
 #include "platform/documentos_escritorio.h"
 #include "kernel/estado_proceso.h"
+#include "kernel/puerta.h"
 
 namespace velmara {
 
@@ -182,9 +183,9 @@ VentanaBasar::VentanaBasar(QWidget* padre) : QDialog(padre ? padre : VentanaPrin
   const auto [botones, aceptar, cancelar] = FilaAceptarCancelar(this);
   capas->addLayout(botones);
   setMinimumWidth(460);
-  connect(ventana, &QPushButton::clicked, this, &VentanaBasar::ClickVentana);
-  connect(aceptar, &QPushButton::clicked, this, &VentanaBasar::ClickAceptar);
-  connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+  ConectarOrden(ventana, QStringLiteral("Basar|Almacen"), this, &VentanaBasar::ClickVentana);
+  ConectarOrden(aceptar, QStringLiteral("Basar|Aceptar"), this, &VentanaBasar::ClickAceptar);
+  ConectarOrden(cancelar, QStringLiteral("Basar|Cancelar"), this, &QDialog::reject);
   SeleccionarAlEntrarEnCajas(this);
   FijarContextoAyuda(this, 0);  // F1: its section of the manual, found by the window's name
   BordeFijo(this);
@@ -318,10 +319,10 @@ VentanaRecupera::VentanaRecupera(QWidget* padre) : QDialog(padre ? padre : Venta
   botones->addWidget(cerrar);
   capas->addLayout(botones);
   setMinimumSize(420, 320);
-  connect(ventana, &QPushButton::clicked, this, &VentanaRecupera::ClickVentana);
-  connect(explorar, &QPushButton::clicked, this, &VentanaRecupera::ClickExplorar);
-  connect(recuperar, &QPushButton::clicked, this, &VentanaRecupera::ClickRecuperar);
-  connect(cerrar, &QPushButton::clicked, this, &QDialog::reject);
+  ConectarOrden(ventana, QStringLiteral("Recupera|Carpeta"), this, &VentanaRecupera::ClickVentana);
+  ConectarOrden(explorar, QStringLiteral("Recupera|Explorar"), this, &VentanaRecupera::ClickExplorar);
+  ConectarOrden(recuperar, QStringLiteral("Recupera|Recuperar"), this, &VentanaRecupera::ClickRecuperar);
+  ConectarOrden(cerrar, QStringLiteral("Recupera|Cerrar"), this, &QDialog::reject);
   connect(lista_, &QListWidget::itemDoubleClicked, this, [this] { ClickRecuperar(); });
   FijarContextoAyuda(this, 0);  // F1: its section of the manual, found by the window's name
   BordeFijo(this);

@@ -33,6 +33,7 @@
 #include "shell/registro_dialogos.h"
 #include "shell/velmaraf.h"
 #include "kernel/estado_proceso.h"
+#include "kernel/puerta.h"
 
 namespace velmara {
 
@@ -533,7 +534,7 @@ About::About(bool splash, QWidget* padre)
   const int bajoTextos = kArribaTextos + 2 * QFontMetrics(FuenteTextos()).height() + 4;
   cerrar_->move(width() - cerrar_->width() - 12, std::max(abajo - 12, std::min(bajoTextos, abajo - 2)));
   cerrar_->setVisible(Presentacion().PresentacionTerminada == -1);
-  connect(cerrar_, &QPushButton::clicked, this, &QDialog::close);
+  ConectarOrden(cerrar_, QStringLiteral("About|Cerrar"), this, &QDialog::close);
   if (const QScreen* s = QGuiApplication::primaryScreen()) move(s->geometry().center() - rect().center());
   if (CarpetaMostrada() != TextosAcercaDe().value(1)) setToolTip(TextosAcercaDe().value(1));
   FijarContextoAyuda(this, 0);  // F1: its section of the manual, found by the window's name
@@ -688,8 +689,8 @@ Pistas::Pistas(QWidget* padre)
   cerrar->setDefault(true);
   siguiente_->setAutoDefault(false);
 
-  connect(cerrar, &QPushButton::clicked, this, &QDialog::accept);
-  connect(siguiente_, &QPushButton::clicked, this, &Pistas::MostrarPistaAzar);
+  ConectarOrden(cerrar, QStringLiteral("Pistas|Cerrar"), this, &QDialog::accept);
+  ConectarOrden(siguiente_, QStringLiteral("Pistas|Siguiente"), this, &Pistas::MostrarPistaAzar);
   connect(check_, &QCheckBox::toggled, this, [this](bool si) {
     Config().MostrarPistas = si ? -1 : 0;
     if (!cargando_) GrabarConfiguracion();

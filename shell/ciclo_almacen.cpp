@@ -40,6 +40,7 @@
 #include "shell/almacen_basado.h"
 #include "shell/arranque.h"
 #include "shell/aviso_apertura.h"
+#include "shell/ventana_ayuda.h"
 #include "shell/datos_generales.h"
 #include "kernel/firmas.h"
 #include "shell/login.h"
@@ -170,10 +171,17 @@ void VerificarPresupuestoAlAbrir() {
   }
 }
 
+// A file of the store that this user may not read: the opening names it once, with every
+// other such file, in one box; what reads it then says nothing more.
+bool NombradoSinPermiso(const QString& ruta) {
+  const QString r = ResolverNombre(ruta);
+  return !ruta.trimmed().isEmpty() && QFileInfo(r).isFile() && !PuedeLeerArchivo(r);
+}
+
 // The store's prefixes; a file that cannot be read or copied is told.
 void LeerPrefijosAvisando() {
   QString error;
-  if (!LeerPrefijos(&error)) MsgBox(error, Msg::Exclamacion);
+  if (!LeerPrefijos(&error) && !NombradoSinPermiso(RutasAlmacen().RutaPrefijos)) MsgBox(error, Msg::Exclamacion);
 }
 
 }  // namespace
@@ -502,10 +510,13 @@ bool AbrirAlmacen(const QString& ruta) {
   ReiniciarFirmas();
   LeerPrefijosAvisando();
   QString error;
-  if (!LeerFirmas(&error)) MsgBox(error, Msg::Exclamacion);
+  if (!LeerFirmas(&error) && !NombradoSinPermiso(RutasAlmacen().RutaFirmas)) MsgBox(error, Msg::Exclamacion);
   Permisos().MatrizPermisos = {};
   MostrarAviso(CargarPermisos(0));
-  MostrarAviso(CargarPermisos(1));
+  {
+    const Aviso propios = CargarPermisos(1);
+    if (!NombradoSinPermiso(RutasAlmacen().RutaPermisosAlmacen)) MostrarAviso(propios);
+  }
   c.ArchivoExportacionSiesa.clear();
   c.UltimoCodigo.clear();
   VaciarPilaRetorno();
@@ -680,6 +691,9 @@ void CerrarAlmacenPerdido() {
   // files a closing purges; only the untitled store's.
   AsignarRutasAlmacen(Almacen().AlmacenTemporal);
   CerrarAlmacenActual();
+  // Every window of it goes too, without a question (nothing can be saved into it any
+  // more), so that none goes on into the untitled store open now; the help stays.
+  CerrarVentanasAbiertas([](QWidget* w) { return w == VentanaAyudaAbierta(); });
 }
 
 void ClickCerrar() {

@@ -18,6 +18,7 @@
 #include "kernel/cabecera.h"
 #include "kernel/configuracion.h"
 #include "kernel/numeros.h"
+#include "kernel/puerta.h"
 #include "kernel/numeros_campo.h"
 #include "kernel/rutas.h"
 #include "kernel/rutas_presupuesto.h"
@@ -88,6 +89,7 @@ QString FechaUltimaModificacion() {
 // ---- Logic ----------------------------------------------------------------------------------
 
 CamposGenerales LogicaGeneral::Cargar() {
+  apertura_ = Almacen().AperturasAlmacen;
   CicloAlmacen().FechaModificacion = FechaUltimaModificacion();
   const DatosCabecera& h = CabeceraAlmacen();
   vinculoCargado_ = h.PresupuestoAsociado;
@@ -195,6 +197,10 @@ bool LogicaGeneral::Aceptar(const CamposGenerales& campos) {
 }
 
 void LogicaGeneral::Cancelar() {
+  importar_ = false;
+  // The window closed with its store (renamed or replaced elsewhere): the store open now
+  // is another one, whose link is not this window's to put back.
+  if (Almacen().AperturasAlmacen != apertura_) return;
   DatosCabecera& h = CabeceraAlmacen();
   if (h.PresupuestoAsociado != vinculoCargado_) {
     h.PresupuestoAsociado = vinculoCargado_;
@@ -203,7 +209,6 @@ void LogicaGeneral::Cancelar() {
       ServiciosAlmacen().CargarIndicesPresupuesto();
     h.CarpetaPresupuesto = CarpetaDeRuta(vinculoCargado_);
   }
-  importar_ = false;
 }
 
 void LogicaGeneral::Predeterminar(const CamposGenerales& campos) {
@@ -232,6 +237,8 @@ void LogicaGeneral::Actualizar(const CamposGenerales& campos) {
     MsgBox(QStringLiteral("El presupuesto asociado no existe!"), Msg::Exclamacion);
     return;
   }
+  // (The button's gate checked the budget's files already; this stays for a call from
+  // elsewhere.)
   if (!PresupuestoConAviso(p) || !PresupuestoSanoConAviso(p)) return;
   if (MsgBox(QStringLiteral("VELMARA se dispone a importar de nuevo \n"
                             "el Presupuesto Asociado, y esta operación es\n"
@@ -256,6 +263,14 @@ QPlainTextEdit* CampoMultilinea(QWidget* padre, const char* nombre, int alto) {
   // The tooltip shows the whole text, as the mouse passes over it.
   QObject::connect(t, &QPlainTextEdit::textChanged, t, [t] { t->setToolTip(t->toPlainText()); });
   return t;
+}
+
+// The gate's context of a command that reads the budget typed in the window.
+ContextoOrden ContextoPresupuesto(const QString& base) {
+  ContextoOrden c;
+  c.PresupuestoFijado = true;
+  c.Presupuesto = base;
+  return c;
 }
 
 QGroupBox* GrupoCosto(QWidget* padre, const QString& titulo, const char* nombre, QRadioButton** botones) {
@@ -343,11 +358,22 @@ VentanaGeneral::VentanaGeneral(QWidget* padre)
   capas->addStrut(520 - m.left() - m.right());
   capas->setSizeConstraint(QLayout::SetFixedSize);
 
-  connect(ventana, &QPushButton::clicked, this, &VentanaGeneral::ClickVentana);
-  connect(aceptar, &QPushButton::clicked, this, &VentanaGeneral::ClickAceptar);
-  connect(cancelar, &QPushButton::clicked, this, &VentanaGeneral::ClickCancelar);
-  connect(predeterminar, &QPushButton::clicked, this, &VentanaGeneral::ClickPredeterminar);
-  connect(actualizar, &QPushButton::clicked, this, &VentanaGeneral::ClickActualizar);
+  // Every button behind the gate; the budget it reads is the one typed in the window.
+  ConectarOrden(ventana, QStringLiteral("General|Presupuesto"), [this] { ClickVentana(); });
+  ConectarOrden(aceptar, QStringLiteral("General|Aceptar"), [this] { ClickAceptar(); }, [this] {
+    // A link changed here may be imported at once: its budget is read and the store's
+    // insumos, centres and accounts written. A link kept is checked by what uses it.
+    const QString p = text6_->text().trimmed();
+    if (p.isEmpty() || p == logica_.VinculoCargado()) return ContextoPresupuesto(QString());
+    ContextoOrden c = ContextoPresupuesto(p);
+    const TablaRutasAlmacen& r = RutasAlmacen();
+    c.Escritos = {r.RutaInsumos, r.RutaCentros, r.RutaCuentasSalida, r.RutaCopiaRecursosItems};
+    return c;
+  });
+  ConectarOrden(cancelar, QStringLiteral("General|Cancelar"), [this] { ClickCancelar(); });
+  ConectarOrden(predeterminar, QStringLiteral("General|Predeterminar"), [this] { ClickPredeterminar(); });
+  ConectarOrden(actualizar, QStringLiteral("General|Refrescar"), [this] { ClickActualizar(); },
+                [this] { return ContextoPresupuesto(text6_->text().trimmed()); });
 
   Mostrar(logica_.Cargar());
   // Each field shows a value (the sample texts of a new store among them): entering it
@@ -415,6 +441,9 @@ void VentanaGeneral::ClickActualizar() { logica_.Actualizar(Leer()); }
 bool MostrarDatosGenerales() {
   VentanaGeneral v;
   if (GuionUsuario::Activo()) {
+    // Closed with its store, when the store goes from under it (EjecutarDialogo says so
+    // for the window shown).
+    const DialogoEnCurso enCurso(v);
     if (ServiciosDatosGenerales().GuionVentana) ServiciosDatosGenerales().GuionVentana(v);
   } else {
     CentrarFormulario(&v);

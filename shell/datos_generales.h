@@ -62,6 +62,7 @@ class LogicaGeneral {
 
  private:
   QString vinculoCargado_;
+  int apertura_ = 0;  // the store's opening the window was loaded with
   bool importar_ = false;
   bool cajaRechazada_ = false;
 };

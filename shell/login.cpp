@@ -175,8 +175,6 @@ OpcionesArea ArmarOpciones(int area, const MatrizDerechos& m) {
 }
 
 bool GrabarPermisosVentana() {
-  // The store's own rights: not for a store renamed or deleted elsewhere.
-  if (Login().AmbitoPermisos == 1 && !AlmacenEnSuLugar()) return false;
   Aviso danado;
   if (!GrabarPermisos(Login().AmbitoPermisos, &danado)) {
     MostrarAviso(danado);

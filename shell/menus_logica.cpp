@@ -160,39 +160,6 @@ std::optional<DestinoMenu> DestinoEntrada(const QString& nombre) {
   return it->second;
 }
 
-bool AlmacenLegibleParaEntrada(const QString& nombre) {
-  static const QSet<QString> entradas = [] {
-    QSet<QString> e;
-    for (const char* n :
-         {// Reports
-          "mnuInventario", "opcInventario", "mnuResumenMovimiento", "mnuExtractoMovimiento", "mnuResumenDocumentos",
-          "mnuResumenGeneral", "mnuResumenPeriodico", "mnuResumenCentros", "mnuResumenInsumos",
-          "mnuResumenProveedores", "mnuResumenCuentas", "mnuResumePagosContratistas", "mnuResumePagosCentros",
-          "mnuDocsPendientes", "mnuCantiPendientes", "mnuInsumosCriticos", "mnuContratosxVencer", "mnuFacturasPagar",
-          "mnuEspecial",
-          // Histories
-          "mnuHistorial(0)", "mnuHistorial(1)", "mnuHistorial(2)", "mnuHistorial(3)", "mnuHistorial(4)",
-          "mnuHistorial(5)", "mnuHistorialContratos", "mnuHistorialSolicitudes", "mnuHistorialOrdenes",
-          "mnuHistorialEntradas", "mnuHistorialPrecios", "mnuHistorialTraslados", "mnuSalidasEquipos",
-          // Payrolls and the budget's comparisons
-          "mnuPlanillasGenerales", "mnuPlanillasMO", "mnuComparativoRecursos", "mnuComparativoItems", "mnuDesglosado",
-          "mnuComparativoApus", "mnuPlan", "mnuConsumoEquivalente",
-          // Tools over the store's records
-          "mnuGrabarComo", "mnuSincronizacionCrear", "mnuSincronizacionUsar", "mnuBackup", "mnuReconstruir",
-          "mnuAdministarPLI", "mnuAdministarPLO", "mnuRecalcularZelto", "mnuVerificar", "mnuDesvinculados",
-          "mnuGenerarFormatoMO", "mnuProcesarFormatoMO", "mnuCombinar", "mnuBorrarSaldosIni", "mnuReemplazarCodigos",
-          "mnuImportarInsumos", "mnuImportarEmpleados", "mnuImportarProveedores", "mnuImportarCentros",
-          "mnuImportarCuentasSalida", "mnuImportarInsumosVelmara", "mnuImportarEmpleadosVelmara",
-          "mnuImportarProveedoresVelmara", "mnuImportarCentrosVelmara", "mnuImportarCuentasSalidaVelmara",
-          "mnuImportarPresupuesto", "mnuImportarRecursos", "mnuImportarItems", "mnuImportarPravonel"})
-      e.insert(QString::fromLatin1(n));
-    // The charts.
-    for (int i = 0; i <= 12; ++i) e.insert(QStringLiteral("mnuInformeGrafico(%1)").arg(i));
-    return e;
-  }();
-  return !entradas.contains(nombre) || ArchivosLegibles(ArchivosDelAlmacen());
-}
-
 std::optional<DestinoMenu> DestinoPalabra(const QString& palabra) {
   if (palabra == QLatin1String("INSUMOS")) return DestinoMenu{10, 1, {}, 0, 0};
   if (palabra == QLatin1String("EMPLEADOS")) return DestinoMenu{11, 2, {}, 0, 0};
@@ -264,9 +231,6 @@ void AbrirOpcionMenu(int opcion, const std::function<void(bool)>& habilitar) {
         MsgBox(TextoRechazo(d.rechazo), Msg::Critico);
         return;
       }
-      // Refused before the question, not after a recalculation for a window that won't open:
-      // every file the window reads.
-      if (!ArchivosLegibles(ArchivosVentanaDatos(d.codigo))) return;
       const int r = MsgBox(QStringLiteral("Desea recalcular el presupuesto?"), Msg::SiNoCancelar | Msg::Pregunta,
                            QStringLiteral("Contratos"));
       if (r == RespCancelar) return;

@@ -59,13 +59,6 @@ struct DestinoMenu {
   int tipoDocumento = 0;  // sets TipoDocumentoActual when not 0
   int tipoPago = 0;       // sets TipoPago when not 0
 };
-// Asked before an entry's command runs. The reports, histories, charts, payrolls, budget
-// comparisons and the tools that read or rewrite the store's records work from the whole
-// store: while this user may not read one of its files they do not start (the user told
-// which, and whose) instead of showing it empty or short. True for every other entry: a
-// data window checks its own files as it loads.
-bool AlmacenLegibleParaEntrada(const QString& nombre);
-
 // The eight main options (0..7) of the documents menu and the side panel.
 DestinoMenu DestinoOpcion(int opcion);
 // The master-data entries and the two document entries without option number;

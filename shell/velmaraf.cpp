@@ -21,6 +21,7 @@
 #include "kernel/cabecera.h"
 #include "kernel/configuracion.h"
 #include "kernel/permisos.h"
+#include "kernel/puerta.h"
 #include "kernel/ventanas_datos.h"
 #include "platform/entorno.h"
 #include "platform/carpetas.h"
@@ -288,33 +289,18 @@ const std::map<QString, int>& OpcionesPrincipales() {
   return m;
 }
 
+// The data window an entry opens (its window code), 0 for any other entry: the gate checks
+// the files that window reads before the entry asks anything.
+int CodigoVentanaEntrada(const QString& nombre) {
+  if (auto it = OpcionesPrincipales().find(nombre); it != OpcionesPrincipales().end())
+    return DestinoOpcion(it->second).codigo;
+  if (const std::optional<DestinoMenu> d = DestinoEntrada(nombre)) return d->codigo;
+  return 0;
+}
+
 // The side panel's entries 1..8, in order.
 const char* const kOrdenesPanel[] = {"mnuSolicitudes", "mnuOrdenes",   "mnuEntradas",       "mnuSalidas",
                                      "opcInventario",  "mnuContratos", "mnuPagosGenerales", "PagosMO"};
-
-// The entries that do not work on the open store: leaving it (a new store, another one,
-// closing it, the program's end), other stores, the program's settings, users and help.
-// Every other entry first makes sure that the open store is still where it was opened.
-bool EntradaSinAlmacen(const QString& nombre) {
-  static const std::set<QString> kSinAlmacen = {
-      QStringLiteral("mnuNuevo"),           QStringLiteral("mnuNuevoBasado"),
-      QStringLiteral("mnuAbrir"),           QStringLiteral("mnuCerrar"),
-      QStringLiteral("mnuEliminar"),        QStringLiteral("mnuExplorador"),
-      QStringLiteral("mnuHistorialArchivos"), QStringLiteral("mnuImportarPravonel"),
-      QStringLiteral("mnuSalir"),           QStringLiteral("mnuConfiguraGeneral"),
-      QStringLiteral("mnuSkins"),           QStringLiteral("mnuColoresImpresión"),
-      QStringLiteral("mnuFuenteEdicion"),   QStringLiteral("mnuClaveAdmin"),
-      QStringLiteral("mnuClaveOperador"),   QStringLiteral("mnuPermisos"),
-      QStringLiteral("mnuConfiguraBackups"), QStringLiteral("mnuBDZelto"),
-      QStringLiteral("mnuExportarDDE"),     QStringLiteral("mnuRecuperarProyectos"),
-      QStringLiteral("mnuCambiarUsuario"),  QStringLiteral("mnuAyudaContenido"),
-      QStringLiteral("mnuTutor"),           QStringLiteral("mnuGuia"),
-      QStringLiteral("mnuAyudaAsistente"),  QStringLiteral("mnuAyudaPistas"),
-      QStringLiteral("mnuWeb"),             QStringLiteral("mnuMail"),
-      QStringLiteral("mnuAcerca"),
-  };
-  return kSinAlmacen.count(nombre) > 0 || nombre.startsWith(QLatin1String("mnuListArchivos("));
-}
 
 }  // namespace
 
@@ -402,6 +388,8 @@ void Velmaraf::ConstruirMenus() {
       m->setObjectName(nombre);
       menus[nombre] = m;
       a = m->menuAction();
+      // A budget link another copy saved meanwhile shows in the menu being opened.
+      connect(m, &QMenu::aboutToShow, this, [] { RefrescarCabeceraParaOrden(); });
     } else {
       QMenu* padre = menus.at(QString::fromUtf8(e.padre));
       if (e.clase == 'S') {
@@ -419,6 +407,8 @@ void Velmaraf::ConstruirMenus() {
     }
     if (!nombre.isEmpty()) {
       a->setObjectName(nombre);
+      // An entry that runs a command carries its key of the gate's table.
+      if (e.clase == 'E') MarcarOrden(a, nombre);
       entradas_[nombre] = a;
       padres_[nombre] = QString::fromUtf8(e.padre);
       ordenEntradas_.push_back(nombre);
@@ -436,6 +426,7 @@ void Velmaraf::CrearAccionesPropias() {
   inventario->setObjectName(QStringLiteral("opcInventario"));
   connect(inventario, &QAction::triggered, this, [this] { EjecutarEntrada(QStringLiteral("opcInventario")); });
   entradas_[inventario->objectName()] = inventario;
+  MarcarOrden(inventario, inventario->objectName());
 
   // F1 opens the help, as the toolbar's help button says; the menu entry itself carries no
   // shortcut, so the key lives in an action of the window that runs that entry.
@@ -443,7 +434,7 @@ void Velmaraf::CrearAccionesPropias() {
   f1->setObjectName(QStringLiteral("atajoAyuda"));
   f1->setShortcut(QKeySequence(Qt::Key_F1));
   f1->setShortcutContext(Qt::WindowShortcut);
-  connect(f1, &QAction::triggered, this, [this] {
+  ConectarOrdenSenal(f1, &QAction::triggered, f1->objectName(), [this] {
     if (QAction* a = Entrada(QStringLiteral("mnuAyudaContenido")); a && a->isEnabled()) MostrarAyuda(1, objectName());
   });
   addAction(f1);
@@ -506,14 +497,14 @@ bool Velmaraf::EjecutarEntrada(const QString& nombre) {
 }
 
 void Velmaraf::EjecutarOrden(const QString& nombre) {
-  // A store renamed or deleted by another copy of the program: no window opens over it and
-  // no command writes where it was; it is closed.
-  if (!EntradaSinAlmacen(nombre)) {
-    if (!AlmacenEnSuLugar()) return;
-    // What another copy saved in the header meanwhile is what this command shows and uses.
-    RefrescarCabeceraParaOrden();
-  }
-  if (!AlmacenLegibleParaEntrada(nombre)) return;
+  // What another copy saved in the header meanwhile (the budget link among it) is what this
+  // command shows, uses and is checked against.
+  RefrescarCabeceraParaOrden();
+  // The gate, before anything is asked or opened: the store still where it was opened, its
+  // files and the budget's that the entry uses readable (and writable where it writes).
+  ContextoOrden contexto;
+  if (const int codigo = CodigoVentanaEntrada(nombre); codigo > 0) contexto.Leidos = ArchivosVentanaDatos(codigo);
+  if (!PasarPuerta(nombre, contexto)) return;
   auto habilitar = [this](bool si) { HabilitarPrincipal(si); };
   if (auto it = OpcionesPrincipales().find(nombre); it != OpcionesPrincipales().end()) {
     AbrirOpcionMenu(it->second);
@@ -636,6 +627,9 @@ void Velmaraf::MostrarMaximizada() {
 void Velmaraf::Activar() {
   EstadoPresentacion& p = Presentacion();
   if (p.PresentacionTerminada == -1) {
+    // Back in front: what another copy saved in the header meanwhile (a budget link among
+    // it) reaches the menus and the caption now, not at the next command.
+    RefrescarCabeceraParaOrden();
     ActualizarTitulo();
     return;
   }
@@ -685,11 +679,11 @@ void Velmaraf::keyPressEvent(QKeyEvent* e) {
   if ((e->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier)) ==
       (Qt::ControlModifier | Qt::ShiftModifier)) {
     if (e->key() == Qt::Key_V) {
-      MostrarVersion();
+      if (PasarPuerta(QStringLiteral("Principal|Ctrl+Shift+V"))) MostrarVersion();
       return;
     }
     if (e->key() == Qt::Key_H) {
-      MostrarLogUso();
+      if (PasarPuerta(QStringLiteral("Principal|Ctrl+Shift+H"))) MostrarLogUso();
       return;
     }
   }

@@ -11,6 +11,7 @@
 
 #include "kernel/archivos.h"
 #include "kernel/configuracion.h"
+#include "kernel/puerta.h"
 #include "platform/entorno.h"
 #include "platform/entorno_ventanas.h"
 #include "platform/mensajes.h"
@@ -118,12 +119,12 @@ VentanaBackConfig::VentanaBackConfig(QWidget* padre)
   carpeta_->setText(logica_.Carpeta);
   combo1_->setCurrentIndex(logica_.Combo1);
 
-  connect(elegir, &QPushButton::clicked, this, [this] {
+  ConectarOrden(elegir, QStringLiteral("BackConfig|Carpeta"), [this] {
     if (logica_.ElegirCarpetaBackups()) carpeta_->setText(logica_.Carpeta);
   });
-  connect(abrir, &QPushButton::clicked, this, [this] { logica_.AbrirCarpeta(); });
-  connect(aceptar, &QPushButton::clicked, this, &VentanaBackConfig::ClickAceptar);
-  connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+  ConectarOrden(abrir, QStringLiteral("BackConfig|Abrir carpeta"), [this] { logica_.AbrirCarpeta(); });
+  ConectarOrden(aceptar, QStringLiteral("BackConfig|Aceptar"), this, &VentanaBackConfig::ClickAceptar);
+  ConectarOrden(cancelar, QStringLiteral("BackConfig|Cancelar"), this, &QDialog::reject);
   FijarContextoAyuda(this, 0);  // F1: its section of the manual, found by the window's name
   BordeFijo(this);
 }

@@ -18,6 +18,7 @@
 #include "shell/configuracion_ini.h"
 #include "shell/registro_dialogos.h"
 #include "kernel/estado_proceso.h"
+#include "kernel/puerta.h"
 #include "platform/documentos_escritorio.h"
 
 namespace velmara {
@@ -88,11 +89,11 @@ VentanaBDZelto::VentanaBDZelto(QWidget* padre)
   capas->addLayout(botones.fila);
   QPushButton* aceptar = botones.aceptar;
   QPushButton* cancelar = botones.cancelar;
-  connect(elegir, &QPushButton::clicked, this, [this] {
+  ConectarOrden(elegir, QStringLiteral("BDZelto|Base"), [this] {
     if (logica_.ElegirBaseDatosZelto()) text1_->setText(logica_.Text1);
   });
-  connect(aceptar, &QPushButton::clicked, this, &VentanaBDZelto::ClickAceptar);
-  connect(cancelar, &QPushButton::clicked, this, &VentanaBDZelto::reject);
+  ConectarOrden(aceptar, QStringLiteral("BDZelto|Aceptar"), this, &VentanaBDZelto::ClickAceptar);
+  ConectarOrden(cancelar, QStringLiteral("BDZelto|Cancelar"), this, &VentanaBDZelto::reject);
   BordeFijo(this, BotonesTitulo::Ninguno);
 }
 

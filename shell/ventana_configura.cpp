@@ -20,6 +20,7 @@
 #include "kernel/archivos.h"
 #include "kernel/configuracion.h"
 #include "kernel/numeros.h"
+#include "kernel/puerta.h"
 #include "kernel/numeros_campo.h"
 #include "platform/cp1252.h"
 #include "platform/dialogo_archivo.h"
@@ -360,21 +361,21 @@ VentanaConfigura::VentanaConfigura(QWidget* padre)
   QPushButton* aceptar = botones.aceptar;
   QPushButton* cancelar = botones.cancelar;
 
-  connect(aceptar, &QPushButton::clicked, this, &VentanaConfigura::ClickAceptar);
-  connect(cancelar, &QPushButton::clicked, this, &VentanaConfigura::reject);
-  connect(base, &QPushButton::clicked, this, [this] {
+  ConectarOrden(aceptar, QStringLiteral("Configura|Aceptar"), this, &VentanaConfigura::ClickAceptar);
+  ConectarOrden(cancelar, QStringLiteral("Configura|Cancelar"), this, &VentanaConfigura::reject);
+  ConectarOrden(base, QStringLiteral("Configura|Base"), [this] {
     Leer();
     if (logica_.ElegirBaseDatos()) cajas_[2]->setText(logica_.Text1[2]);
   });
-  connect(carpeta, &QPushButton::clicked, this, [this] {
+  ConectarOrden(carpeta, QStringLiteral("Configura|Carpeta"), [this] {
     Leer();
     if (logica_.ElegirCarpetaProyectos()) cajas_[3]->setText(logica_.Text1[3]);
   });
-  connect(logo, &QPushButton::clicked, this, [this] {
+  ConectarOrden(logo, QStringLiteral("Configura|Logotipo"), [this] {
     Leer();
     if (logica_.ElegirLogotipo()) cajas_[4]->setText(logica_.Text1[4]);
   });
-  connect(editar, &QPushButton::clicked, this, [this] { logica_.EditarLogotipo(); });
+  ConectarOrden(editar, QStringLiteral("Configura|Editar logotipo"), [this] { logica_.EditarLogotipo(); });
 
   // Tab follows the window from top to bottom: the left side's boxes, buttons and options,
   // then the option boxes of the right side, then the closing row.

@@ -23,6 +23,7 @@
 #include "platform/ventanas.h"
 #include "shell/velmaraf.h"
 #include "kernel/estado_proceso.h"
+#include "kernel/puerta.h"
 
 namespace velmara {
 
@@ -289,6 +290,7 @@ VentanaExplorador::VentanaExplorador(QWidget* padre) : QDialog(padre) {
     b->setCursor(Qt::PointingHandCursor);
     b->installEventFilter(this);
     imgTool_[size_t(i)] = b;
+    MarcarOrden(b, QStringLiteral("Explorador|Botón %1").arg(i));
   }
   label1_ = new QLabel(panel_);
   label1_->setObjectName(QStringLiteral("Label1"));
@@ -523,6 +525,8 @@ void VentanaExplorador::ClickBoton(int i) {
   EsperarSegundos(0.1f);
   picPickOff_.CopyCell(i + 1, l);
   l->repaint();
+  // Other stores than the open one: the gate's row names no file of it.
+  if (!PasarPuerta(QStringLiteral("Explorador|Botón %1").arg(i))) return;
   EjecutarBoton(i);
 }
 

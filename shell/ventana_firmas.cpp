@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 #include "kernel/archivos.h"
-#include "kernel/almacen.h"
+#include "kernel/puerta.h"
 #include "kernel/rutas.h"
 #include "platform/carpetas.h"
 #include "platform/entorno_ventanas.h"
@@ -83,7 +83,6 @@ LogicaFirmas::Resultado LogicaFirmas::Aceptar() {
   }
   f.ImagenesFirmas = Imagenes;
   f.FirmasVerticales = Horizontales ? -1 : 0;
-  if (!AlmacenEnSuLugar()) return Resultado::NoGrabado;  // renamed or deleted elsewhere: nothing written there
   int error = 0;
   if (!EscribirFirmas(f, &error)) {
     QString texto = QStringLiteral("Ocurrió un error al grabar las firmas (%1)").arg(error);
@@ -136,7 +135,7 @@ VentanaFirmas::VentanaFirmas(QWidget* padre) : QDialog(padre) {
     auto* boton = new QPushButton(QStringLiteral(">>"), marco);
     boton->setFixedWidth(30);
     boton->setAutoDefault(false);
-    connect(boton, &QPushButton::clicked, this, [this, g] { ClickVentana(g); });
+    ConectarOrden(boton, QStringLiteral("Firmas|Imagen"), [this, g] { ClickVentana(g); });
     fila->addWidget(ruta);
     fila->addWidget(boton);
     m->addLayout(fila, 3, 1, 1, 2);
@@ -161,8 +160,8 @@ VentanaFirmas::VentanaFirmas(QWidget* padre) : QDialog(padre) {
   pie->setAlignment(cancelar, Qt::AlignBottom);
   capas->addLayout(pie);
 
-  connect(aceptar, &QPushButton::clicked, this, &VentanaFirmas::ClickAceptar);
-  connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+  ConectarOrden(aceptar, QStringLiteral("Firmas|Aceptar"), [this] { ClickAceptar(); });
+  ConectarOrden(cancelar, QStringLiteral("Firmas|Cancelar"), [this] { reject(); });
   SeleccionarAlEntrarEnCajas(this);
   BordeFijo(this);
 }
@@ -205,9 +204,8 @@ void VentanaFirmas::keyPressEvent(QKeyEvent* e) {
 }
 
 void MostrarFirmas() {
-  // A signature file this user may not read would show as the default signatures, and
-  // Aceptar would replace another user's file with them: refused as the data windows refuse.
-  if (!ArchivosLegibles({RutasAlmacen().RutaFirmas})) return;
+  // A signature file this user may not read (it would show as the default signatures) was
+  // refused by the menu entry's gate, as the data windows are.
   VentanaFirmas v;
   MostrarDialogoModal(v);
 }

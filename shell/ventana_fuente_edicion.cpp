@@ -13,6 +13,7 @@
 
 #include "kernel/configuracion.h"
 #include "kernel/numeros.h"
+#include "kernel/puerta.h"
 #include "platform/cp1252.h"
 #include "platform/entorno_ventanas.h"
 #include "platform/mensajes.h"
@@ -102,8 +103,8 @@ VentanaFuenteEdicion::VentanaFuenteEdicion(QWidget* padre)
   capas->addLayout(botones.fila);
   QPushButton* aceptar = botones.aceptar;
   QPushButton* cancelar = botones.cancelar;
-  connect(aceptar, &QPushButton::clicked, this, &VentanaFuenteEdicion::ClickAceptar);
-  connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+  ConectarOrden(aceptar, QStringLiteral("FuenteEdicion|Aceptar"), this, &VentanaFuenteEdicion::ClickAceptar);
+  ConectarOrden(cancelar, QStringLiteral("FuenteEdicion|Cancelar"), this, &QDialog::reject);
   // Tab follows the window from top to bottom.
   setTabOrder(cajas_[0], check1_);
   setTabOrder(check1_, cajas_[1]);

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "kernel/permisos.h"
+#include "kernel/puerta.h"
 #include "platform/entorno.h"
 #include "platform/entorno_ventanas.h"
 #include "platform/mensajes.h"
@@ -172,9 +173,13 @@ VentanaPermisos::VentanaPermisos(QWidget* padre) : QDialog(padre ? padre : Venta
   botones->addWidget(restaurar);
   botones->addWidget(cerrar);
   capas->addLayout(botones);
-  connect(grabar, &QPushButton::clicked, this, &VentanaPermisos::Grabar);
-  connect(restaurar, &QPushButton::clicked, this, &VentanaPermisos::Restaurar);
-  connect(cerrar, &QPushButton::clicked, this, &QDialog::reject);
+  // The store's own rights are its file; the default ones are the program's.
+  ConectarOrden(grabar,
+                Login().AmbitoPermisos == 1 ? QStringLiteral("Permisos del almacén|Grabar")
+                                            : QStringLiteral("Permisos por defecto|Grabar"),
+                [this] { Grabar(); });
+  ConectarOrden(restaurar, QStringLiteral("Permisos|Restaurar"), [this] { Restaurar(); });
+  ConectarOrden(cerrar, QStringLiteral("Permisos|Cerrar"), [this] { reject(); });
   // One size for every area: the rights frame is as big as the fullest area needs, so the
   // window does not change height (nor width) from one area to the next.
   QSize mayor;
@@ -227,6 +232,8 @@ std::function<void(VentanaPermisos&)>& GuionVentanaPermisos() {
 
 void MostrarVentanaPermisos() {
   VentanaPermisos v;
+  // Closed with its store, when the store goes from under it.
+  const DialogoEnCurso enCurso(v);
   if (GuionUsuario::Activo()) {
     if (GuionVentanaPermisos()) GuionVentanaPermisos()(v);
     return;

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <vector>
 
-#include "kernel/almacen.h"
+#include "kernel/puerta.h"
 #include "kernel/rutas.h"
 #include "platform/seleccion_caja.h"
 #include "platform/cp1252.h"
@@ -56,7 +56,6 @@ void LogicaPrefijos::Cargar() {
 }
 
 bool LogicaPrefijos::Grabar() {
-  if (!AlmacenEnSuLugar()) return false;  // renamed or deleted elsewhere: nothing written there
   const std::vector<std::string> copia = TablaCompleta();
   PonerTextos(Textos);
   QString error;
@@ -120,9 +119,9 @@ VentanaPrefijos::VentanaPrefijos(QWidget* padre) : QDialog(padre) {
   }
   setFixedSize(anchoTotal, yBotones + 25 + 22);
 
-  connect(grabar, &QPushButton::clicked, this, &VentanaPrefijos::ClickGrabar);
-  connect(predeterminar, &QPushButton::clicked, this, &VentanaPrefijos::ClickPredeterminar);
-  connect(cerrar, &QPushButton::clicked, this, &QDialog::reject);  // Escape too
+  ConectarOrden(grabar, QStringLiteral("Prefijos|Grabar"), [this] { ClickGrabar(); });
+  ConectarOrden(predeterminar, QStringLiteral("Prefijos|Predeterminar"), [this] { ClickPredeterminar(); });
+  ConectarOrden(cerrar, QStringLiteral("Prefijos|Cerrar"), [this] { reject(); });  // Escape too
   SeleccionarAlEntrarEnCajas(this);
   FijarContextoAyuda(this, 0);  // F1: its section of the manual, found by the window's name
 }
@@ -142,9 +141,8 @@ void VentanaPrefijos::ClickPredeterminar() {
 }
 
 void MostrarPrefijos() {
-  // A prefix file this user may not read would show as blank prefixes, and a save would
-  // replace another user's file with them: refused as the data windows refuse.
-  if (!ArchivosLegibles({RutasAlmacen().RutaPrefijos})) return;
+  // A prefix file this user may not read (it would show as blank prefixes) was refused by
+  // the menu entry's gate, as the data windows are.
   VentanaPrefijos v;
   MostrarDialogoModal(v);
 }

@@ -10,6 +10,7 @@
 
 #include "kernel/archivos.h"
 #include "kernel/configuracion.h"
+#include "kernel/puerta.h"
 #include "platform/carpetas.h"
 #include "platform/cp1252.h"
 #include "platform/entorno_ventanas.h"
@@ -125,8 +126,8 @@ VentanaSkins::VentanaSkins(QWidget* padre)
   MostrarVista();
   connect(lista_, &QListWidget::currentRowChanged, this, &VentanaSkins::Seleccionar);
   connect(lista_, &QListWidget::itemDoubleClicked, this, [this] { ClickAceptar(); });
-  connect(aceptar, &QPushButton::clicked, this, &VentanaSkins::ClickAceptar);
-  connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+  ConectarOrden(aceptar, QStringLiteral("frmSkins|Aceptar"), this, &VentanaSkins::ClickAceptar);
+  ConectarOrden(cancelar, QStringLiteral("frmSkins|Cancelar"), this, &QDialog::reject);
   BordeFijo(this);
 }
 

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "kernel/configuracion.h"
+#include "kernel/puerta.h"
 #include "platform/botones_dialogo.h"
 #include "platform/entorno_ventanas.h"
 #include "platform/mensajes.h"
@@ -86,15 +87,15 @@ VentanaSombreados::VentanaSombreados(QWidget* padre)
     rejilla->addWidget(new QLabel(rotulos[i], this), i, 0);
     rejilla->addWidget(m, i, 1);
     rejilla->addWidget(b, i, 2);
-    connect(b, &QPushButton::clicked, this, [this, i] { ClickColor(i); });
+    ConectarOrden(b, QStringLiteral("Sombreados|Color"), [this, i] { ClickColor(i); });
   }
   auto* restaurar = new QPushButton(QStringLiteral("&Restaurar"), this);
   restaurar->setToolTip(QStringLiteral("Restaura los colores por defecto"));
   const auto [botones, aceptar, cancelar] = FilaAceptarCancelar(this, {restaurar});
   capas->addLayout(botones);
-  connect(restaurar, &QPushButton::clicked, this, &VentanaSombreados::ClickRestaurar);
-  connect(aceptar, &QPushButton::clicked, this, &VentanaSombreados::ClickAceptar);
-  connect(cancelar, &QPushButton::clicked, this, &VentanaSombreados::reject);
+  ConectarOrden(restaurar, QStringLiteral("Sombreados|Restaurar"), this, &VentanaSombreados::ClickRestaurar);
+  ConectarOrden(aceptar, QStringLiteral("Sombreados|Aceptar"), this, &VentanaSombreados::ClickAceptar);
+  ConectarOrden(cancelar, QStringLiteral("Sombreados|Cancelar"), this, &VentanaSombreados::reject);
   Pintar();
   BordeFijo(this);
 }

@@ -20,6 +20,7 @@
 #include "kernel/configuracion.h"
 #include "kernel/indices_almacen.h"
 #include "kernel/rutas.h"
+#include "kernel/puerta.h"
 #include "platform/dialogo_archivo.h"
 #include "platform/documentos_escritorio.h"
 #include "platform/entorno_ventanas.h"
@@ -113,13 +114,13 @@ Combinar::Combinar(QWidget* padre)
   lista_->hide();
   lista_->installEventFilter(this);
 
-  connect(ventana, &QPushButton::clicked, this, [this] { ElegirRespaldo(); });
-  connect(recientes, &QPushButton::clicked, this, [this] { AlternarRecordados(); });
+  ConectarOrden(ventana, QStringLiteral("Combinar|Respaldo"), [this] { ElegirRespaldo(); });
+  ConectarOrden(recientes, QStringLiteral("Combinar|Recientes"), [this] { AlternarRecordados(); });
   connect(lista_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* it) { TomarDeLista(lista_->row(it)); });
-  connect(todos, &QPushButton::clicked, this, [this] { MarcarTodos(true); });
-  connect(ninguno, &QPushButton::clicked, this, [this] { MarcarTodos(false); });
-  connect(iniciar_, &QPushButton::clicked, this, [this] { Iniciar(); });
-  connect(cerrar, &QPushButton::clicked, this, &QDialog::reject);
+  ConectarOrden(todos, QStringLiteral("Combinar|Todos"), [this] { MarcarTodos(true); });
+  ConectarOrden(ninguno, QStringLiteral("Combinar|Ninguno"), [this] { MarcarTodos(false); });
+  ConectarOrden(iniciar_, QStringLiteral("Combinar|Iniciar"), [this] { Iniciar(); });
+  ConectarOrden(cerrar, QStringLiteral("Combinar|Cerrar"), this, &QDialog::reject);
 
   etiqueta_->setText(RutaAlmacenCombinar());
   setFixedSize(sizeHint());

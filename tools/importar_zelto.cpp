@@ -21,6 +21,7 @@
 #include "kernel/clases_recursos.h"
 #include "kernel/indices_almacen.h"
 #include "kernel/permisos.h"
+#include "kernel/puerta.h"
 #include "kernel/rutas.h"
 #include "kernel/rutas_presupuesto.h"
 #include "platform/dialogo_archivo.h"
@@ -77,8 +78,8 @@ ImpoModo::ImpoModo(QWidget* padre, const TextosImpoModo& textos) : QDialog(padre
   auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
   auto* aceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
   aceptar->setDefault(true);
-  connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
-  connect(aceptar, &QPushButton::clicked, this, [this] { ClickAceptar(); });
+  ConectarOrden(cancelar, QStringLiteral("ImpoModo|Cancelar"), [this] { reject(); });
+  ConectarOrden(aceptar, QStringLiteral("ImpoModo|Aceptar"), [this] { ClickAceptar(); });
   auto* izquierda = new QVBoxLayout;
   izquierda->addWidget(marco);
   izquierda->addWidget(nota);
@@ -138,12 +139,17 @@ int PreguntarModoPermitido(std::initializer_list<int> areas, const QString& titu
 
 namespace {
 
-// The budget file of the dialog kind into PresupuestoElegido; false when cancelled.
-bool ElegirPresupuesto(int tipo) {
+// The budget file of the dialog kind into PresupuestoElegido; false when cancelled. The
+// budget chosen passes the gate (`orden`) before anything is asked about it: its files
+// readable and sound.
+bool ElegirPresupuesto(int tipo, const QString& orden) {
   QString elegido = Importacion().PresupuestoElegido;
   if (!ElegirArchivo(tipo, &elegido, DirectorioDatosActual(), Almacen().AlmacenActual)) return false;
   Importacion().PresupuestoElegido = elegido;
-  return true;
+  ContextoOrden c;
+  c.PresupuestoFijado = true;
+  c.Presupuesto = elegido;
+  return PasarPuerta(orden, c);
 }
 
 bool Mostrar(const ResultadoImportacion& r, const QString& titulo) {
@@ -158,7 +164,8 @@ void ClickImportarPresupuesto() {
   const QString titulo = QStringLiteral("Importar Presupuesto");
   // Resources become insumos, items cost centres.
   const auto areas = {int(AreaInsumos), int(AreaCentros)};
-  if (!PermiteImportarMaestros(areas, 1, titulo) || !ElegirPresupuesto(8)) return;
+  if (!PermiteImportarMaestros(areas, 1, titulo) || !ElegirPresupuesto(8, QStringLiteral("Zelto|Presupuesto elegido")))
+    return;
   if (PreguntarModoPermitido(areas, titulo) == 0) return;
   const QString elegido = Importacion().PresupuestoElegido;
   if (MsgBox(QStringLiteral("Está seguro de importar el Presupuesto\r") + elegido + QStringLiteral("?\r\r"),
@@ -171,8 +178,6 @@ void ClickImportarPresupuesto() {
            Msg::Informacion, QStringLiteral("Versión diferente"));
     return;
   }
-  // Refused whole before the refresh and the imports write anything.
-  if (!PresupuestoSanoConAviso(elegido)) return;
   DatosCabecera& h = CabeceraAlmacen();
   // The header keeps naming no budget until the user links this one (below).
   const int pendienteAntes = h.RecalcularPresupuesto;
@@ -213,8 +218,8 @@ void ClickImportarPresupuesto() {
 namespace {
 
 void ImportarParte(int tipo, int area, const QString& titulo, const QString& pregunta, const QString& importando,
-                   ResultadoImportacion (*importar)(Progreso*)) {
-  if (!PermiteImportarMaestros({area}, 1, titulo) || !ElegirPresupuesto(tipo)) return;
+                   const QString& orden, ResultadoImportacion (*importar)(Progreso*)) {
+  if (!PermiteImportarMaestros({area}, 1, titulo) || !ElegirPresupuesto(tipo, orden)) return;
   if (PreguntarModoPermitido({area}, titulo) == 0) return;
   if (MsgBox(pregunta + QStringLiteral("\rde ") + Importacion().PresupuestoElegido + QStringLiteral("?\r\r"),
              Msg::AceptarCancelar | Msg::Pregunta, titulo) != RespAceptar)
@@ -233,13 +238,15 @@ void ImportarParte(int tipo, int area, const QString& titulo, const QString& pre
 void ClickImportarRecursos() {
   ImportarParte(9, AreaInsumos, QStringLiteral("Importar Recursos Básicos"),
                 QStringLiteral("Está seguro de importar los Recursos Básicos"),
-                TituloEtapa(EtapaImportacion::Recursos), &ImportarRecursosPresupuesto);
+                TituloEtapa(EtapaImportacion::Recursos), QStringLiteral("Zelto|Recursos elegidos"),
+                &ImportarRecursosPresupuesto);
 }
 
 void ClickImportarItems() {
   ImportarParte(10, AreaCentros, QStringLiteral("Importar Items y Capítulos"),
                 QStringLiteral("Está seguro de importar los Items y Capítulos"),
-                TituloEtapa(EtapaImportacion::Items), &ImportarItemsPresupuesto);
+                TituloEtapa(EtapaImportacion::Items), QStringLiteral("Zelto|Items elegidos"),
+                &ImportarItemsPresupuesto);
 }
 
 }  // namespace velmara

@@ -17,6 +17,7 @@
 #include "kernel/indice.h"
 #include "kernel/indices_almacen.h"
 #include "kernel/transaccion.h"
+#include "kernel/puerta.h"
 #include "platform/cuadricula_vista.h"
 #include "platform/dialogo_archivo.h"
 #include "platform/documentos_escritorio.h"
@@ -131,11 +132,17 @@ Plantillas::Plantillas(int tipoPlantilla, QWidget* padre)
   for (const EntradaPlantilla& e : entradas_) list1_->addItem(e.Descripcion);
   list1_->installEventFilter(this);
 
-  connect(cmdBuscar_, &QPushButton::clicked, this, [this] { BuscarPlantilla(true); });
-  connect(cmdRenombrar_, &QPushButton::clicked, this, [this] { Renombrar(); });
-  connect(cmdEliminar_, &QPushButton::clicked, this, [this] { Eliminar(); });
-  connect(cmdEnviar_, &QPushButton::clicked, this, [this] { Enviar(); });
-  connect(cmdCerrar_, &QPushButton::clicked, this, &QDialog::reject);
+  // The window's file: the open store's templates of its kind.
+  const auto propio = [this] {
+    ContextoOrden c;
+    c.Propio << RutaCatalogoPlantillas(catalogo_.Tipo);
+    return c;
+  };
+  ConectarOrden(cmdBuscar_, QStringLiteral("Plantillas|Buscar"), [this] { BuscarPlantilla(true); });
+  ConectarOrden(cmdRenombrar_, QStringLiteral("Plantillas|Renombrar"), [this] { Renombrar(); }, propio);
+  ConectarOrden(cmdEliminar_, QStringLiteral("Plantillas|Eliminar"), [this] { Eliminar(); }, propio);
+  ConectarOrden(cmdEnviar_, QStringLiteral("Plantillas|Enviar"), [this] { Enviar(); }, propio);
+  ConectarOrden(cmdCerrar_, QStringLiteral("Plantillas|Cerrar"), this, &QDialog::reject);
   connect(chkDetalle_, &QCheckBox::toggled, this, [this](bool v) { VerDetalles(v); });
   connect(list1_, &QListWidget::currentRowChanged, this, [this] {
     if (chkDetalle_->isChecked()) MostrarDetalles();

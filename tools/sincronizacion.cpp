@@ -17,6 +17,7 @@
 #include "kernel/configuracion.h"
 #include "kernel/indices_almacen.h"
 #include "kernel/rutas.h"
+#include "kernel/puerta.h"
 #include "platform/dialogo_archivo.h"
 #include "platform/entorno_ventanas.h"
 #include "platform/mensajes.h"
@@ -158,11 +159,11 @@ SincroCrear::SincroCrear(QWidget* padre)
   botones->addWidget(cancelar);
   g->addLayout(botones, 5, 0, 1, 2);
 
-  connect(ventana, &QPushButton::clicked, this, [this] { ElegirCarpetaDestino(); });
-  connect(todos, &QPushButton::clicked, this, [this] { MarcarTodos(true); });
-  connect(ninguno, &QPushButton::clicked, this, [this] { MarcarTodos(false); });
-  connect(aceptar_, &QPushButton::clicked, this, [this] { Aceptar(); });
-  connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+  ConectarOrden(ventana, QStringLiteral("SincroCrear|Carpeta"), [this] { ElegirCarpetaDestino(); });
+  ConectarOrden(todos, QStringLiteral("SincroCrear|Todos"), [this] { MarcarTodos(true); });
+  ConectarOrden(ninguno, QStringLiteral("SincroCrear|Ninguno"), [this] { MarcarTodos(false); });
+  ConectarOrden(aceptar_, QStringLiteral("SincroCrear|Aceptar"), [this] { Aceptar(); });
+  ConectarOrden(cancelar, QStringLiteral("SincroCrear|Cancelar"), this, &QDialog::reject);
 
   // Linux names keep their case: the store is shown as it is named.
   etiqueta_[0]->setText(Almacen().AlmacenActual);
@@ -266,10 +267,10 @@ SincroUsar::SincroUsar(QWidget* padre)
   botones->addWidget(cancelar);
   g->addLayout(botones, 4, 0, 1, 2);
 
-  connect(archivo, &QPushButton::clicked, this, [this] { ElegirArchivoSincronizacion(); });
-  connect(carpeta, &QPushButton::clicked, this, [this] { ElegirCarpetaAlmacen(); });
-  connect(aceptar_, &QPushButton::clicked, this, [this] { Aceptar(); });
-  connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+  ConectarOrden(archivo, QStringLiteral("SincroUsar|Archivo"), [this] { ElegirArchivoSincronizacion(); });
+  ConectarOrden(carpeta, QStringLiteral("SincroUsar|Carpeta"), [this] { ElegirCarpetaAlmacen(); });
+  ConectarOrden(aceptar_, QStringLiteral("SincroUsar|Aceptar"), [this] { Aceptar(); });
+  ConectarOrden(cancelar, QStringLiteral("SincroUsar|Cancelar"), this, &QDialog::reject);
 
   etiqueta_[0]->setText(Sincronizacion().ArchivoSincronizacion);
   etiqueta_[1]->setText(CarpetaPorDefecto());

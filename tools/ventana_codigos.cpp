@@ -21,6 +21,7 @@
 #include "kernel/estado_proceso.h"
 #include "kernel/permisos.h"
 #include "kernel/rutas.h"
+#include "kernel/puerta.h"
 #include "platform/seleccion_caja.h"
 #include "platform/cp1252.h"
 #include "platform/documentos_escritorio.h"
@@ -159,7 +160,7 @@ frmCodigos::frmCodigos(QWidget* padre) : QDialog(PadreDialogo(padre)) {
     rejilla->addWidget(txtCodigo_[size_t(i)], i, 1);
     rejilla->addWidget(cmdVentana_[size_t(i)], i, 2);
     rejilla->addWidget(lblNombre_[size_t(i)], i, 3);
-    connect(cmdVentana_[size_t(i)], &QPushButton::clicked, this, [this, i] { ClickVentana(i); });
+    ConectarOrden(cmdVentana_[size_t(i)], QStringLiteral("Codigos|Elegir"), [this, i] { ClickVentana(i); });
   }
   rejilla->setColumnStretch(3, 1);
 
@@ -167,9 +168,9 @@ frmCodigos::frmCodigos(QWidget* padre) : QDialog(PadreDialogo(padre)) {
   auto* eliminar = new QPushButton(QStringLiteral("&Eliminar"), this);
   auto* cerrar = new QPushButton(QStringLiteral("&Cerrar"), this);
   for (QPushButton* b : {reemplazar, eliminar, cerrar}) b->setAutoDefault(false);
-  connect(reemplazar, &QPushButton::clicked, this, [this] { ClickReemplazar(); });
-  connect(eliminar, &QPushButton::clicked, this, [this] { ClickEliminar(); });
-  connect(cerrar, &QPushButton::clicked, this, &QDialog::reject);
+  ConectarOrden(reemplazar, QStringLiteral("Codigos|Reemplazar"), [this] { ClickReemplazar(); });
+  ConectarOrden(eliminar, QStringLiteral("Codigos|Eliminar"), [this] { ClickEliminar(); });
+  ConectarOrden(cerrar, QStringLiteral("Codigos|Cerrar"), this, &QDialog::reject);
   auto* botones = new QHBoxLayout;
   botones->addStretch(1);
   botones->addWidget(reemplazar);

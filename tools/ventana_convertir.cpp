@@ -15,6 +15,7 @@
 #include "kernel/avance.h"
 #include "kernel/bloqueos.h"
 #include "kernel/cabecera.h"
+#include "kernel/puerta.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
 #include "shell/ciclo_almacen.h"
@@ -73,10 +74,10 @@ Convertir::Convertir(QWidget* padre)
                               command3_->sizeHint().width()});
   for (QPushButton* b : {command1_, command2_, command3_}) b->setMinimumWidth(ancho);
   command1_->setDefault(true);
-  connect(command1_, &QPushButton::clicked, this, [this] { Elegir(true, true); });
-  connect(command2_, &QPushButton::clicked, this, [this] { Elegir(true, false); });
+  ConectarOrden(command1_, QStringLiteral("Convertir|Convertir con copia"), [this] { Elegir(true, true); });
+  ConectarOrden(command2_, QStringLiteral("Convertir|Convertir"), [this] { Elegir(true, false); });
   // Esc rejects the dialog, as Cancelar does.
-  connect(command3_, &QPushButton::clicked, this, [this] { Elegir(false, false); });
+  ConectarOrden(command3_, QStringLiteral("Convertir|Cancelar"), [this] { Elegir(false, false); });
 
   // Fixed size, inside the screen it opens on.
   QSize tamano(408, 322);

@@ -13,6 +13,7 @@
 #include <QScrollBar>
 
 #include "platform/cp1252.h"
+#include "kernel/puerta.h"
 #include "platform/documentos_escritorio.h"
 #include "platform/mensajes.h"
 #include "platform/entorno_ventanas.h"
@@ -149,8 +150,8 @@ Importar::Importar(const TipoImportacion& tipo, std::vector<std::string> lineas,
   auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
   aceptar->setAutoDefault(false);
   cancelar->setAutoDefault(false);
-  connect(aceptar, &QPushButton::clicked, this, [this] { ClickAceptar(); });
-  connect(cancelar, &QPushButton::clicked, this, [this] {
+  ConectarOrden(aceptar, QStringLiteral("Importar|Aceptar"), [this] { ClickAceptar(); });
+  ConectarOrden(cancelar, QStringLiteral("Importar|Cancelar"), [this] {
     aceptada_ = false;
     reject();
   });

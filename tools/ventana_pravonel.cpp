@@ -13,6 +13,7 @@
 #include "kernel/avance.h"
 #include "kernel/estado_proceso.h"
 #include "kernel/indices_almacen.h"
+#include "kernel/puerta.h"
 #include "platform/documentos_escritorio.h"
 #include "platform/entorno_ventanas.h"
 #include "platform/mensajes.h"
@@ -49,9 +50,9 @@ frmTaviro::frmTaviro(QWidget* padre) : QDialog(PadreDialogo(padre)) {
   auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
   aceptar->setDefault(true);
   cancelar->setAutoDefault(false);
-  connect(elegir, &QPushButton::clicked, this, [this] { ClickElegir(); });
-  connect(aceptar, &QPushButton::clicked, this, [this] { ClickAceptar(); });
-  connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+  ConectarOrden(elegir, QStringLiteral("Pravonel|Elegir"), [this] { ClickElegir(); });
+  ConectarOrden(aceptar, QStringLiteral("Pravonel|Aceptar"), [this] { ClickAceptar(); });
+  ConectarOrden(cancelar, QStringLiteral("Pravonel|Cancelar"), this, &QDialog::reject);
 
   auto* fila = new QHBoxLayout;
   fila->addWidget(elegir);

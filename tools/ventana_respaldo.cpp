@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "kernel/archivos.h"
+#include "kernel/puerta.h"
 #include "platform/carpetas.h"
 #include "platform/dialogo_archivo.h"
 #include "platform/documentos_escritorio.h"
@@ -101,7 +102,7 @@ VentanaRespaldo::VentanaRespaldo(ModoVentanaRespaldo modo, QWidget* padre)
     QPushButton* abrir = boton(QStringLiteral(">>"));
     g->addWidget(abrir, fila, 0);
     g->addWidget(new QLabel(QStringLiteral("Abrir carpeta destino "), this), fila, 1);
-    connect(abrir, &QPushButton::clicked, this, [this] { AbrirCarpetaDestino(); });
+    ConectarOrden(abrir, QStringLiteral("Respaldo|Abrir carpeta"), [this] { AbrirCarpetaDestino(); });
     ++fila;
   }
   aviso_ = new QLabel(backup ? QStringLiteral("Comprimiendo...") : QStringLiteral("Extrayendo..."), this);
@@ -122,13 +123,13 @@ VentanaRespaldo::VentanaRespaldo(ModoVentanaRespaldo modo, QWidget* padre)
   lista_->hide();
   lista_->installEventFilter(this);
 
-  connect(origen, &QPushButton::clicked, this, [this] { ElegirOrigen(); });
-  connect(destino, &QPushButton::clicked, this, [this] { ElegirDestino(); });
-  connect(recientesOrigen, &QPushButton::clicked, this, [this] { AlternarRecordados(0); });
-  connect(recientesDestino, &QPushButton::clicked, this, [this] { AlternarRecordados(1); });
+  ConectarOrden(origen, QStringLiteral("Respaldo|Origen"), [this] { ElegirOrigen(); });
+  ConectarOrden(destino, QStringLiteral("Respaldo|Destino"), [this] { ElegirDestino(); });
+  ConectarOrden(recientesOrigen, QStringLiteral("Respaldo|Origenes recientes"), [this] { AlternarRecordados(0); });
+  ConectarOrden(recientesDestino, QStringLiteral("Respaldo|Destinos recientes"), [this] { AlternarRecordados(1); });
   connect(lista_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* it) { TomarDeLista(lista_->row(it)); });
-  connect(iniciar_, &QPushButton::clicked, this, [this] { Iniciar(); });
-  connect(cerrar, &QPushButton::clicked, this, &QDialog::reject);
+  ConectarOrden(iniciar_, QStringLiteral("Respaldo|Iniciar"), [this] { Iniciar(); });
+  ConectarOrden(cerrar, QStringLiteral("Respaldo|Cerrar"), this, &QDialog::reject);
 
   const EstadoRespaldo& e = Respaldo();
   etiqueta_[0]->setText(e.AlmacenRespaldo);

@@ -112,6 +112,8 @@ void LogicaVentanaContratos::InstalarGanchos() {
   // Deleting contracts compacts the file with the contract's own questions.
   auto comando = e.Ganchos.Comando;
   e.Ganchos.Comando = [this, comando](ComandoEditor c, int shift) {
+    // Behind the command's gate, before the window's own handling.
+    if (!PasarPuertaComando(c)) return true;
     if (c == ComandoEditor::EliminarRegistros) {
       EliminarContratos();
       return true;

@@ -27,6 +27,7 @@
 #include "kernel/disenos.h"
 #include "kernel/fechas.h"
 #include "kernel/rutas.h"
+#include "kernel/puerta.h"
 #include "platform/carpetas.h"
 #include "platform/seleccion_caja.h"
 #include "platform/cp1252.h"
@@ -110,18 +111,18 @@ GenerarMO::GenerarMO(QWidget* padre) : QDialog(padre) {
     label2_[i] = Caja(this);
     rejilla->addWidget(label2_[i], i, 2);
   }
-  connect(cmdVentana_[0], &QPushButton::clicked, this, &GenerarMO::ElegirEmpleados);
-  connect(cmdVentana_[1], &QPushButton::clicked, this, &GenerarMO::ElegirCentros);
-  connect(cmdVentana_[2], &QPushButton::clicked, this, &GenerarMO::ElegirPeriodo);
-  connect(cmdVentana_[3], &QPushButton::clicked, this, &GenerarMO::ElegirCarpeta);
+  ConectarOrden(cmdVentana_[0], QStringLiteral("GenerarMO|Empleados"), this, &GenerarMO::ElegirEmpleados);
+  ConectarOrden(cmdVentana_[1], QStringLiteral("GenerarMO|Centros"), this, &GenerarMO::ElegirCentros);
+  ConectarOrden(cmdVentana_[2], QStringLiteral("GenerarMO|Periodo"), this, &GenerarMO::ElegirPeriodo);
+  ConectarOrden(cmdVentana_[3], QStringLiteral("GenerarMO|Carpeta"), this, &GenerarMO::ElegirCarpeta);
   transponer_ = new QCheckBox(QStringLiteral("Transponer Formato "), this);
   rejilla->addWidget(transponer_, 4, 0, 1, 3);
   auto* generar = new QPushButton(QStringLiteral("&Generar"), this);
   auto* cerrar = new QPushButton(QStringLiteral("&Cerrar"), this);
   generar->setDefault(true);
   cerrar->setAutoDefault(false);
-  connect(generar, &QPushButton::clicked, this, &GenerarMO::Generar);
-  connect(cerrar, &QPushButton::clicked, this, &QDialog::close);
+  ConectarOrden(generar, QStringLiteral("GenerarMO|Generar"), this, &GenerarMO::Generar);
+  ConectarOrden(cerrar, QStringLiteral("GenerarMO|Cerrar"), this, &QDialog::close);
   auto* botones = new QHBoxLayout;
   botones->addStretch();
   botones->addWidget(generar);
@@ -246,17 +247,17 @@ ProcesarMO::ProcesarMO(QWidget* padre) : QDialog(padre) {
   text1_->setFixedWidth(text1_->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 16);
   rejilla->addWidget(text1_, 1, 2);
   rejilla->setColumnStretch(3, 1);
-  connect(cmdVentana_[0], &QPushButton::clicked, this, &ProcesarMO::ElegirArchivo);
-  connect(cmdVentana_[1], &QPushButton::clicked, this, &ProcesarMO::ElegirFecha);
+  ConectarOrden(cmdVentana_[0], QStringLiteral("ProcesarMO|Archivo"), this, &ProcesarMO::ElegirArchivo);
+  ConectarOrden(cmdVentana_[1], QStringLiteral("ProcesarMO|Fecha"), this, &ProcesarMO::ElegirFecha);
   auto* procesar = new QPushButton(QStringLiteral("&Procesar"), this);
   auto* abrir = new QPushButton(QStringLiteral("&Abrir formato "), this);
   auto* cerrar = new QPushButton(QStringLiteral("&Cerrar"), this);
   procesar->setDefault(true);
   abrir->setAutoDefault(false);
   cerrar->setAutoDefault(false);
-  connect(procesar, &QPushButton::clicked, this, &ProcesarMO::Procesar);
-  connect(abrir, &QPushButton::clicked, this, &ProcesarMO::AbrirExcel);
-  connect(cerrar, &QPushButton::clicked, this, &QDialog::close);
+  ConectarOrden(procesar, QStringLiteral("ProcesarMO|Procesar"), this, &ProcesarMO::Procesar);
+  ConectarOrden(abrir, QStringLiteral("ProcesarMO|Abrir"), this, &ProcesarMO::AbrirExcel);
+  ConectarOrden(cerrar, QStringLiteral("ProcesarMO|Cerrar"), this, &QDialog::close);
   auto* botones = new QHBoxLayout;
   botones->addStretch();
   botones->addWidget(procesar);

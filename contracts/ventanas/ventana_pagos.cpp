@@ -98,6 +98,8 @@ void LogicaVentanaPagos::InstalarGanchos() {
   e.Ganchos.Grabado = [this](bool) { TrasGrabar(); };
   auto comando = e.Ganchos.Comando;
   e.Ganchos.Comando = [this, comando](ComandoEditor c, int shift) {
+    // Behind the command's gate, before the window's own handling.
+    if (!PasarPuertaComando(c)) return true;
     if (c == ComandoEditor::EliminarRegistros) {
       EliminarPagos();
       return true;

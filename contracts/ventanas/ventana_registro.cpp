@@ -201,7 +201,7 @@ void LogicaVentanaRegistro::UbicarHerramientas() {
   if (!Contratos() && Config().VerComandosCrearVarios == 0) Herramientas[14].Visible = Herramientas[16].Visible = false;
 }
 
-void LogicaVentanaRegistro::ClickHerramienta(int i) {
+void LogicaVentanaRegistro::EjecutarHerramienta(int i) {
   ModeloEditor& e = Editor();
   auto Enviar = [this](int codigo, int shift) { EnviarCaja(codigo, shift); };
   // The entries these windows run their own way; the others as every editor window does.
@@ -240,7 +240,7 @@ void LogicaVentanaRegistro::ClickHerramienta(int i) {
     case 17:
     case 18:
     case 19: break;  // never shown
-    default: LogicaVentanaEditor::ClickHerramienta(i); return;
+    default: LogicaVentanaEditor::EjecutarHerramienta(i); return;
   }
   Sincronizar();
 }
@@ -473,6 +473,16 @@ void LogicaVentanaRegistro::Pitido() {
 void LogicaVentanaRegistro::ComandoControlArriba() {
   if (Editor().ModoEditor != Vista::Ficha) return;
   if (!Grabar()) Pitido();
+}
+
+QStringList LogicaVentanaRegistro::ArchivosEscritos() const {
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  if (Contratos()) return {r.RutaPrincipal, r.RutaCentros, r.RutaPagosGenerales, r.RutaPagosMO};
+  return {r.RutaPrincipal, r.RutaContratos};
+}
+
+QString LogicaVentanaRegistro::PresupuestoLeido() const {
+  return Contratos() ? QStringLiteral("ZLT REC APU ITM FRN ACT FCP IGR") : QString();
 }
 
 void LogicaVentanaRegistro::EjecutarVariosPropio(const ComandoVarios& c) {

@@ -63,7 +63,7 @@ class LogicaVentanaRegistro : public LogicaVentanaEditor {
   VistaRegistro* Dibujo() const { return dibujo_.get(); }
 
   void UbicarHerramientas() override;
-  void ClickHerramienta(int i) override;
+  void EjecutarHerramienta(int i) override;
   void TeclaVentana(int& codigo, int shift) override;
   void TeclaCaja(int& codigo, int shift) override;
   bool TeclaDeVentana(int codigo, int shift) const override;
@@ -116,6 +116,10 @@ class LogicaVentanaRegistro : public LogicaVentanaEditor {
 
  protected:
   void EjecutarVariosPropio(const ComandoVarios& c) override;
+  // A contract's save carries its centres and the payments a code change reaches; a
+  // payment's, its contract. Contracts check the labour share against the linked budget.
+  QStringList ArchivosEscritos() const override;
+  QString PresupuestoLeido() const override;
   // The card's totals worked out again from its cells and shown, while a save asks its
   // questions (a value typed and saved at once was never checked on leaving its cell).
   void MostrarTotalesFicha();

@@ -9,6 +9,7 @@
 #include "documents/purga_documento.h"
 #include "platform/entorno_ventanas.h"
 #include "platform/ventanas.h"
+#include "kernel/puerta.h"
 
 namespace velmara {
 
@@ -43,7 +44,7 @@ frmPurgaD::frmPurgaD(bool ficha, int opciones, QWidget* padre)
   todo->addWidget(inexistentes_);
   todo->addLayout(FilaAceptarCancelar());
   layout()->setSizeConstraint(QLayout::SetFixedSize);
-  connect(BotonAceptar(), &QPushButton::clicked, this, &frmPurgaD::ClickAceptar);
+  ConectarOrden(BotonAceptar(), ClaveOrden(QStringLiteral("Aceptar")), this, &frmPurgaD::ClickAceptar);
   adjustSize();
   CentrarFormulario(this);
 }

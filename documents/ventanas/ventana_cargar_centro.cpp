@@ -14,6 +14,7 @@
 #include "platform/documentos_escritorio.h"
 #include "kernel/numeros.h"
 #include "kernel/servicios_cuadricula.h"
+#include "kernel/puerta.h"
 #include "platform/cp1252.h"
 #include "platform/cuadricula_vista.h"
 #include "platform/entorno_ventanas.h"
@@ -65,7 +66,7 @@ CargarCentro::CargarCentro(const CentroCarga& centro, const std::vector<RecursoC
     b->setAutoDefault(false);
     b->adjustSize();
     b->installEventFilter(this);
-    connect(b, &QPushButton::clicked, this, [this, i] { ClickAplicar(i); });
+    ConectarOrden(b, QStringLiteral("CargarCentro|Aplicar"), [this, i] { ClickAplicar(i); });
     botones_[size_t(i)] = b;
   }
   text1_->installEventFilter(this);

@@ -24,6 +24,7 @@
 
 #include "kernel/avisos.h"
 #include "kernel/estado_proceso.h"
+#include "kernel/puerta.h"
 #include "platform/clave.h"
 #include "platform/mensajes.h"
 #include "platform/reloj.h"
@@ -42,6 +43,10 @@ void EstadoInicial() {
   GuionUsuario::Limpiar();
   // The engine's notices are shown as the program shows them, to the scripted user.
   RegistrarVistaAvisos([](const Aviso& aviso) { MostrarAviso(aviso); });
+  // A command the gate's table does not hold fails the test that runs it.
+  FijarAvisoOrdenSinFila([](const QString& clave) {
+    ADD_FAILURE() << "orden sin fila en la tabla de la puerta: " << clave.toStdString();
+  });
 }
 
 void EntornoPrueba::SetUp() {

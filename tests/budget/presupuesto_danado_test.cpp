@@ -61,27 +61,23 @@ TEST_F(PresupuestoDanado, CadaOrdenLoNombraYNoCambiaNada) {
     QStringList danados;
     const char* motivo;
     void (*importarParte)();  // the import of the damaged file alone, which names it alone
-    const char* preguntaParte;
   };
   // An emptied file (0 bytes, a whole number of records) is damaged while other files
   // name its records: the analyses and items their resources, the items their analyses
   // and activities, the store's centres their items.
   const Caso casos[] = {
       {"items cortados en su ultimo registro", {{itm, itmSano.substr(0, itmSano.size() - 100)}}, {itm},
-       "no corresponde a un número entero de registros de 2815 bytes", &ClickImportarItems,
-       "Está seguro de importar los Items y Capítulos"},
+       "no corresponde a un número entero de registros de 2815 bytes", &ClickImportarItems},
       {"un codigo con un byte de control y las actividades cortadas",
        {{rec, recControl}, {act, actSano.substr(0, actSano.size() - 7)}}, {rec, act},
-       "el código del registro 2 contiene caracteres de control", &ClickImportarRecursos,
-       "Está seguro de importar los Recursos Básicos"},
+       "el código del registro 2 contiene caracteres de control", &ClickImportarRecursos},
       {"recursos y actividades vaciados", {{rec, ""}, {act, ""}}, {rec, act},
-       "está vacío (0 bytes), pero el análisis [A1] nombra el recurso [R2]", &ClickImportarRecursos,
-       "Está seguro de importar los Recursos Básicos"},
+       "está vacío (0 bytes), pero el análisis [A1] nombra el recurso [R2]", &ClickImportarRecursos},
       {"items vaciados", {{itm, ""}}, {itm},
        "está vacío (0 bytes), pero el centro de costos [CEN1] del almacén está vinculado al item [I1]",
-       &ClickImportarItems, "Está seguro de importar los Items y Capítulos"},
+       &ClickImportarItems},
       {"analisis vaciados", {{apu, ""}}, {apu}, "está vacío (0 bytes), pero el item [I1] nombra el análisis [A1]",
-       nullptr, nullptr},
+       nullptr},
   };
   struct Orden {
     const char* nombre;
@@ -96,18 +92,15 @@ TEST_F(PresupuestoDanado, CadaOrdenLoNombraYNoCambiaNada) {
          campos.Presupuesto = base_;
          LogicaGeneral().Actualizar(campos);
        }},
+      // The budget chosen is refused before the import's mode and confirmation are asked.
       {"Importar Presupuesto",
        [this](const Caso&) {
          GuionUsuario::ResponderTexto(base_);
-         GuionUsuario::Responder(1);
-         GuionUsuario::Responder(RespAceptar, QStringLiteral("Está seguro de importar el Presupuesto"));
          ClickImportarPresupuesto();
        }},
       {"Importar el archivo danado solo",
        [this](const Caso& c) {
          GuionUsuario::ResponderTexto(base_);
-         GuionUsuario::Responder(1);
-         GuionUsuario::Responder(RespAceptar, QString::fromUtf8(c.preguntaParte));
          c.importarParte();
        },
        true},

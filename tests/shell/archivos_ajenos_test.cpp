@@ -40,6 +40,7 @@
 #include "shell/ventana_firmas.h"
 #include "shell/ventana_prefijos.h"
 #include "tests/apoyo/bytes_carpetas.h"
+#include "tests/shell/almacen_compartido.h"
 #include "tests/apoyo/ventana_menu.h"
 #include "tests/documents/almacen_prueba.h"
 #include "tests/presupuesto_prueba/presupuesto_prueba.h"
@@ -86,61 +87,16 @@ class ArchivosAjenos : public EntornoPrincipal {
     Almacen().AlmacenSinGrabar = -1;
     GuionUsuario::ResponderTexto(Base());
     EXPECT_TRUE(GrabarAlmacen(0));
-    const TablaRutasAlmacen& r = RutasAlmacen();
-    EXPECT_GT(AgregarRegistro(r.RutaInsumos, RegInsumo::Largo, NuevoInsumo("A1", "MAT", "10", "100")), 0);
-    EXPECT_GT(AgregarRegistro(r.RutaCentros, RegCentro::Largo, NuevoCentro("C1")), 0);
-    EXPECT_GT(AgregarRegistro(r.RutaEmpleados, RegEmpleado::Largo, NuevoEmpleado("E1")), 0);
-    EXPECT_GT(AgregarRegistro(r.RutaProveedores, RegProveedor::Largo, NuevoProveedor("P1")), 0);
-    EXPECT_GT(AgregarRegistro(r.RutaEntradas, RegDocumento::Largo,
-                              NuevoDocumento("EDA000001", "20240103", {{"A1", "5", "10", "", ""}}, "", "P1")),
-              0);
-    EXPECT_GT(AgregarRegistro(r.RutaSalidas, RegDocumento::Largo,
-                              NuevoDocumento("SDA000001", "20240104", {{"A1", "2", "", "C1", ""}}, "", "E1")),
-              0);
-    EXPECT_GT(AgregarRegistro(r.RutaContratos, LargoRegistroContrato, NuevoContrato("K1", "P1", {{"C1", "2", "100"}})),
-              0);
-    EXPECT_TRUE(EscribirBytes(r.RutaInventario, LeerBytes(r.RutaInsumos)));
-    // His prefixes and signatures.
-    std::string pfj = "13\r\n", fir = "FIRMAS180\r\n 0\r\n";
-    for (int i = 1; i <= 13; ++i) pfj += "U" + std::to_string(i) + "\r\n";
-    for (int i = 1; i <= 27; ++i) fir += "FIRMA DE UNO " + std::to_string(i) + "\r\n";
-    for (int i = 1; i <= 27; ++i) fir += " 0\r\n";
-    for (int i = 1; i <= 9; ++i) fir += "\r\n";
-    EXPECT_TRUE(EscribirBytes(Ruta("PFJ"), pfj));
-    EXPECT_TRUE(EscribirBytes(Ruta("FIR"), fir));
-
-    QString motivo;
-    EXPECT_TRUE(UsuariosDelEquipo(&motivo)) << motivo.toStdString();
-    // Each looked up and kept at once: the lookups share one buffer.
-    const passwd* uno = ::getpwnam(kUsuarioUno);
-    EXPECT_TRUE(uno);
-    if (!uno) return nullptr;
-    uidUno_ = uno->pw_uid;
-    const passwd* dos = ::getpwnam(kUsuarioDos);
-    EXPECT_TRUE(dos);
-    if (!dos) return nullptr;
-    const uid_t uidDos = dos->pw_uid;
-    const gid_t gidDos = dos->pw_gid;
-    const group* obra = ::getgrnam(kGrupoObra);
-    EXPECT_TRUE(obra);
-    if (!obra) return nullptr;
-    namespace fs = std::filesystem;
-    for (const QString& c : {Programa(), Sistema()})
-      for (const auto& e : fs::recursive_directory_iterator(QFile::encodeName(c).toStdString()))
-        EXPECT_EQ(::chown(e.path().c_str(), uidDos, gidDos), 0) << e.path();
-    for (const QString& c : {Programa(), Sistema()})
-      EXPECT_EQ(::chown(QFile::encodeName(c).constData(), uidDos, gidDos), 0);
+    LlenarAlmacenCompartido();
+    if (!usuarios_.Conocer()) return nullptr;
+    uidUno_ = usuarios_.Uno();
+    for (const QString& c : {Programa(), Sistema()}) usuarios_.DarADos(c);
     // The second user's trash, where a file sent to the trash by her would go.
     if (qEnvironmentVariableIsSet("XDG_DATA_HOME")) xdg_ = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", Xdg().toUtf8());
     EXPECT_TRUE(QDir().mkpath(Xdg()));
-    EXPECT_EQ(::chown(QFile::encodeName(Xdg()).constData(), uidDos, gidDos), 0);
-    EXPECT_EQ(::chown(QFile::encodeName(Carpeta()).constData(), 0, obra->gr_gid), 0);
-    EXPECT_EQ(::chmod(QFile::encodeName(Carpeta()).constData(), 02775), 0);
-    for (const QString& n : QDir(Carpeta()).entryList(QDir::Files | QDir::Hidden)) {
-      EXPECT_EQ(::chown(QFile::encodeName(Carpeta() + n).constData(), uidUno_, obra->gr_gid), 0);
-      EXPECT_EQ(::chmod(QFile::encodeName(Carpeta() + n).constData(), 0664), 0);
-    }
+    usuarios_.DarADos(Xdg());
+    usuarios_.DarAlGrupo(Carpeta());
     GuionUsuario::Limpiar();
     return v;
   }
@@ -181,6 +137,7 @@ class ArchivosAjenos : public EntornoPrincipal {
     return n;
   }
 
+  UsuariosDelGrupo usuarios_;
   uid_t uidUno_ = 0;
   std::optional<QByteArray> xdg_;
 };

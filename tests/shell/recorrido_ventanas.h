@@ -27,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "charts/ventana_graficos.h"
 #include "editor/lienzo_editor.h"
 #include "editor/logica_ventana_editor.h"
 #include "editor/modelo_editor.h"
@@ -34,6 +35,7 @@
 #include "editor/ventana_lista.h"
 #include "kernel/cabecera.h"
 #include "kernel/estado_ventanas.h"
+#include "kernel/puerta.h"
 #include "platform/ventanas.h"
 #include "reporting/franja_informe.h"
 #include "reporting/ventana_informe.h"
@@ -76,6 +78,9 @@ class Recorrido : public QObject {
   QStringList camino;        // the steps to the window being looked at
   QStringList cajas;         // what the boxes on the way said
   bool limpiando = false;    // at the end: the questions answered No
+  // The commands reached that no table of the gate holds, or that ran without asking it
+  // although their row names files.
+  QStringList sinTabla;
 
   // The windows still open at the end (one that would not close on a question answered Sí),
   // closed with their questions answered No.
@@ -91,9 +96,26 @@ class Recorrido : public QObject {
   // Runs an action as its click does, the windows it opens looked at meanwhile.
   void Disparar(QAction* a, const QString& paso) {
     camino << paso;
-    a->trigger();
+    Correr(a, [a] { a->trigger(); });
     Pendientes();
     camino.removeLast();
+  }
+
+  // Runs a command reached through `objeto` (a menu entry, a button, a toolbar image), which
+  // must carry its key of the gate's table; a row that names files must have been asked.
+  void Correr(const QObject* objeto, const std::function<void()>& orden) {
+    // A command disabled meanwhile (by the one before it) is not there to run.
+    if (auto* a = qobject_cast<const QAction*>(objeto); a && !a->isEnabled()) return;
+    if (auto* b = qobject_cast<const QWidget*>(objeto); b && (!b->isEnabled() || !b->isVisible())) return;
+    const QString clave = objeto ? objeto->property(kPropiedadOrden).toString() : QString();
+    const OrdenPuerta* fila = clave.isEmpty() ? nullptr : BuscarOrden(clave);
+    const qint64 antes = VecesPreguntada(clave);
+    orden();
+    const QString donde = camino.join(QStringLiteral(" ▸ "));
+    if (!fila)
+      sinTabla << donde + QStringLiteral(": sin fila en la tabla (") + clave + u')';
+    else if ((UsaAlmacen(*fila) || *fila->Presupuesto) && VecesPreguntada(clave) == antes)
+      sinTabla << donde + QStringLiteral(": no pasó por la puerta (") + clave + u')';
   }
 
  protected:
@@ -131,11 +153,11 @@ class Recorrido : public QObject {
   }
 
   // A dialog is turned down as Esc does, so that a dialog already answered and waiting to
-  // return gives its command no answer. A report window is closed as its close button does:
-  // its own closing gives the main window back (and deletes it).
+  // return gives its command no answer. A report or chart window is closed as its close
+  // button (and its Esc) does: its own closing gives the main window back.
   static void Cerrar(QWidget* w) {
     QPointer<QWidget> p(w);
-    if (qobject_cast<VentanaInforme*>(w)) {
+    if (qobject_cast<VentanaInforme*>(w) || qobject_cast<Graficos*>(w)) {
       w->close();
       return;
     }
@@ -172,6 +194,16 @@ class Recorrido : public QObject {
     if (primera && p && profundidad_ < kProfundidad) Explorar(p);
     enCurso_.erase(w);
     if (p) Cerrar(p);
+    // Still open: its closing asked to save the changes the walk made, and the save was
+    // refused (a record left incomplete). Closed without saving, so that it does not keep
+    // the main window's entries from running.
+    if (p && p->isVisible()) {
+      const bool antes = limpiando;
+      limpiando = true;
+      Cerrar(p);
+      Pendientes();
+      limpiando = antes;
+    }
   }
 
   // Each view of the data window (Ctrl+T, Ctrl+U, Ctrl+N), and in it Ctrl+Tab on every column
@@ -209,17 +241,28 @@ class Recorrido : public QObject {
   // The window's commands, each as its click gives it.
   void Explorar(QPointer<QWidget> w) {
     ++profundidad_;
-    std::vector<std::pair<QString, std::function<void()>>> ordenes;
+    // Each command with the object that carries its key of the gate's table (none for the
+    // walk's own steps).
+    struct Orden {
+      QString paso;
+      QPointer<QObject> objeto;
+      std::function<void()> correr;
+      bool propia = false;
+    };
+    std::vector<Orden> ordenes;
     if (auto* editor = dynamic_cast<VentanaEditor*>(w.data())) {
-      if (ListasDeColumnas) ordenes.emplace_back(QStringLiteral("columnas"), [this, editor] { ListasDeCadaColumna(editor); });
+      if (ListasDeColumnas)
+        ordenes.push_back({QStringLiteral("columnas"), nullptr, [this, editor] { ListasDeCadaColumna(editor); }, true});
       for (int i = 0; i < NumHerramientas; ++i)
         if (QAction* a = editor->AccionHerramienta(i); a && a->isEnabled() && a->isVisible())
-          ordenes.emplace_back(SinMarca(a->toolTip()), [a] { a->trigger(); });
+          ordenes.push_back({SinMarca(a->toolTip()), a, [a] { a->trigger(); }});
     } else if (auto* lista = dynamic_cast<Ventana*>(w.data())) {
-      for (int i = 0; i < 5; ++i) ordenes.emplace_back(TextoBotonVentana(i).trimmed(), [lista, i] { lista->ClickBoton(i); });
+      for (int i = 0; i < 5; ++i)
+        ordenes.push_back({TextoBotonVentana(i).trimmed(), lista->Boton(i), [lista, i] { lista->ClickBoton(i); }});
     } else if (auto* explorador = dynamic_cast<VentanaExplorador*>(w.data())) {
       for (int i = 0; i < 10; ++i)
-        ordenes.emplace_back(QStringLiteral("botón %1").arg(i), [explorador, i] { explorador->ClickBoton(i); });
+        ordenes.push_back(
+            {QStringLiteral("botón %1").arg(i), explorador->Boton(i), [explorador, i] { explorador->ClickBoton(i); }});
     } else if (qobject_cast<QFileDialog*>(w.data()) || qobject_cast<QColorDialog*>(w.data()) ||
                qobject_cast<QFontDialog*>(w.data())) {
       // The toolkit's own choosers and pickers: nothing of the program's behind their buttons.
@@ -229,27 +272,30 @@ class Recorrido : public QObject {
         for (int i = 1; i <= franja->NumeroBotones(); ++i)
           if (QLabel* b = franja->imgTool(i); b && b->isVisible()) {
             QPointer<QLabel> boton(b);
-            ordenes.emplace_back(SinMarca(b->toolTip()), [boton] {
-              if (boton) QTest::mouseClick(boton, Qt::LeftButton, {}, boton->rect().center());
-            });
+            ordenes.push_back({SinMarca(b->toolTip()), b, [boton] {
+                                 if (boton) QTest::mouseClick(boton, Qt::LeftButton, {}, boton->rect().center());
+                               }});
           }
       for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
         if (!qobject_cast<QPushButton*>(b) && !qobject_cast<QToolButton*>(b)) continue;
         if (b->isCheckable() || !b->isVisible() || !b->isEnabled() || b->window() != w) continue;
         QPointer<QAbstractButton> boton(b);
-        ordenes.emplace_back(SinMarca(b->text().isEmpty() ? b->toolTip() : b->text()), [boton] {
-          if (boton && boton->isVisible() && boton->isEnabled()) boton->click();
-        });
+        ordenes.push_back({SinMarca(b->text().isEmpty() ? b->toolTip() : b->text()), b, [boton] {
+                             if (boton && boton->isVisible() && boton->isEnabled()) boton->click();
+                           }});
       }
       for (QAction* a : w->findChildren<QAction*>())
         if (!a->menu() && !a->isSeparator() && a->isEnabled() && !a->text().isEmpty())
-          ordenes.emplace_back(SinMarca(a->text()), [a] { a->trigger(); });
+          ordenes.push_back({SinMarca(a->text()), a, [a] { a->trigger(); }});
     }
-    for (const auto& [paso, orden] : ordenes) {
+    for (const Orden& orden : ordenes) {
       if (!w || !w->isVisible()) break;
-      camino << paso;
+      camino << orden.paso;
       QApplication::setActiveWindow(w);
-      orden();
+      if (orden.propia)
+        orden.correr();
+      else if (orden.objeto)
+        Correr(orden.objeto, orden.correr);
       Pendientes();
       camino.removeLast();
     }

@@ -209,6 +209,8 @@ void RecorridoVentanas::Recorrer() {
 
   EXPECT_GT(habilitadas, 0);
   EXPECT_FALSE(vistas.empty());
+  // Every command reached is a row of the gate's table and, naming files, asked it.
+  EXPECT_TRUE(recorrido.sinTabla.isEmpty()) << recorrido.sinTabla.join(u'\n').toStdString();
   for (const auto& [clave, vista] : vistas) {
     SCOPED_TRACE((vista.camino + QStringLiteral(": ") + vista.clase + QStringLiteral(" \"") + vista.titulo +
                   QStringLiteral("\" (") + vista.nombre + u')')
