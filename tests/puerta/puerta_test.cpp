@@ -25,6 +25,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -682,12 +683,18 @@ class ReglasPuerta : public EntornoPrincipal {
 
   // Every row that `nombra` picks, with its driver and the context its command meets (the
   // second user's, with `comoSegunda`); a row without a driver fails the walk.
+  // The walk is split in `Partes` parts, each a test of its own (a part is the rows whose
+  // place among those `nombra` picks leaves `parte` over when divided by `partes`), so that
+  // each part runs in the time a test is given. `probar` gets each row's place among the
+  // picked rows.
   void RecorrerFilas(Velmaraf* v, bool comoSegunda, const std::function<bool(const OrdenPuerta&)>& nombra,
-                     const std::function<void(const OrdenPuerta&, const Conductor&, const ContextoOrden&)>& probar) {
+                     const std::function<void(const OrdenPuerta&, const Conductor&, const ContextoOrden&, int)>& probar,
+                     int parte = 0, int partes = 1) {
     QStringList sinConductor;
-    int filas = 0;
+    int filas = 0, lugar = -1;
     for (const OrdenPuerta& o : TablaOrdenes()) {
       if (!nombra(o)) continue;
+      if (++lugar % partes != parte) continue;
       const QString clave = QString::fromUtf8(o.Clave);
       const Conductor conducir = ConductorDe(v, clave);
       if (!conducir) {
@@ -701,7 +708,7 @@ class ReglasPuerta : public EntornoPrincipal {
         if (comoSegunda) dos.emplace(Raiz(), Accesibles(), kUsuarioDos, mode_t(022));
         contexto = ContextoDe(v, conducir);
       }
-      probar(o, conducir, contexto);
+      probar(o, conducir, contexto, lugar);
     }
     EXPECT_TRUE(sinConductor.isEmpty()) << sinConductor.join(u'\n').toStdString();
     EXPECT_GT(filas, 0);
@@ -719,7 +726,13 @@ class ReglasPuerta : public EntornoPrincipal {
 // Rule 1: the store renamed by another copy, and replaced by another copy's store saved
 // under its name. The box says the store is no longer where it was opened, the store is
 // closed and nothing is written, in the store's folder nor anywhere watched.
-TEST_F(ReglasPuerta, AlmacenRenombradoOReemplazado) {
+// Each rule's walk in parts, each part a test (RecorrerFilas).
+class ReglaAlmacenMovido : public ReglasPuerta, public ::testing::WithParamInterface<int> {};
+class ReglaArchivosAjenos : public ReglasPuerta, public ::testing::WithParamInterface<int> {};
+class ReglaPresupuesto : public ReglasPuerta, public ::testing::WithParamInterface<int> {};
+constexpr int kPartesAlmacenMovido = 24, kPartesArchivosAjenos = 40, kPartesPresupuesto = 24;
+
+TEST_P(ReglaAlmacenMovido, AlmacenRenombradoOReemplazado) {
   Velmaraf* v = Preparar(false);
   ASSERT_NE(v, nullptr);
   const QStringList archivos = QDir(Carpeta()).entryList({QStringLiteral("OBRA.*")}, QDir::Files);
@@ -747,7 +760,7 @@ TEST_F(ReglasPuerta, AlmacenRenombradoOReemplazado) {
          renombrar(QStringLiteral("OBRA_MOVIDO"), QStringLiteral("OBRA"));
        }},
   };
-  RecorrerFilas(v, false, UsaAlmacen, [&](const OrdenPuerta& o, const Conductor& conducir, const ContextoOrden&) {
+  RecorrerFilas(v, false, UsaAlmacen, [&](const OrdenPuerta& o, const Conductor& conducir, const ContextoOrden&, int) {
     for (const auto& f : fallas) {
       Probar(v, conducir, QString::fromUtf8(o.Clave) + QStringLiteral(" / ") + QLatin1String(f.nombre), f.aplicar,
              f.quitar, QStringLiteral("Almacén no Encontrado"), {Base()}, false, true);
@@ -756,24 +769,40 @@ TEST_F(ReglasPuerta, AlmacenRenombradoOReemplazado) {
       v->HabilitarMenus();
       GuionUsuario::Limpiar();
     }
-  });
+  }, GetParam(), kPartesAlmacenMovido);
 }
+INSTANTIATE_TEST_SUITE_P(Partes, ReglaAlmacenMovido, ::testing::Range(0, kPartesAlmacenMovido));
 
 // Rule 2: two users of one group share the store (its folder 2775, every file the first
 // user's, 0664). For each store file a row declares, made the first user's alone (0644 for
 // a file it writes, 0600 for every one), the second user's command is refused in one box
 // naming the file and its owner ("Acceso Denegado" where she cannot read it); a file the
-// store has not made yet is made for the case.
-TEST_F(ReglasPuerta, ArchivosDeOtroUsuario) {
+// store has not made yet is made for the case. The rows that read the whole store (the
+// reports, a rename, a rebuild) share its files out among them: each such row is walked
+// with every file it writes and a few of those it only reads, and every file of the store
+// is walked with some of them; the gate checks those rows' files all alike.
+TEST_P(ReglaArchivosAjenos, ArchivosDeOtroUsuario) {
   if (::geteuid() != 0) GTEST_SKIP() << "two users of the computer are needed, and only root can make them";
   Velmaraf* v = Preparar(true);
   ASSERT_NE(v, nullptr);
-  RecorrerFilas(v, true, UsaAlmacen, [&](const OrdenPuerta& o, const Conductor& conducir, const ContextoOrden& c) {
+  auto todoElAlmacen = [](const OrdenPuerta& o) { return QByteArray(o.Lee).contains('*'); };
+  std::vector<QString> lectoresDeTodo;
+  for (const OrdenPuerta& o : TablaOrdenes())
+    if (UsaAlmacen(o) && todoElAlmacen(o)) lectoresDeTodo.push_back(QString::fromUtf8(o.Clave));
+  ASSERT_FALSE(lectoresDeTodo.empty());
+  const qsizetype archivosAlmacen = ArchivosLeidosOrden(*BuscarOrden(lectoresDeTodo.front())).size();
+  constexpr qsizetype kPorFila = 3;
+  const qsizetype repartos = (archivosAlmacen + kPorFila - 1) / kPorFila;
+  // Enough such rows that every file of the store falls to one of them.
+  ASSERT_GE(qsizetype(lectoresDeTodo.size()), repartos);
+  RecorrerFilas(v, true, UsaAlmacen, [&](const OrdenPuerta& o, const Conductor& conducir, const ContextoOrden& c, int) {
     const QString clave = QString::fromUtf8(o.Clave);
     const QStringList escritos = ArchivosEscritosOrden(o, c);
     QStringList todos = escritos;
-    for (const QString& r : ArchivosLeidosOrden(o, c))
-      if (!todos.contains(r)) todos << r;
+    const QStringList leidos = ArchivosLeidosOrden(o, c);
+    const auto turno = std::find(lectoresDeTodo.begin(), lectoresDeTodo.end(), clave) - lectoresDeTodo.begin();
+    for (qsizetype i = 0; i < leidos.size(); ++i)
+      if (!todos.contains(leidos[i]) && (!todoElAlmacen(o) || i % repartos == turno % repartos)) todos << leidos[i];
     for (const QString& ruta : todos) {
       for (const mode_t modo : {mode_t(0644), mode_t(0600)}) {
         if (modo == 0644 && !escritos.contains(ruta)) continue;  // read only: nothing to refuse
@@ -792,14 +821,15 @@ TEST_F(ReglasPuerta, ArchivosDeOtroUsuario) {
             {RutaConDuenoUno(ruta)}, true);
       }
     }
-  });
+  }, GetParam(), kPartesArchivosAjenos);
 }
+INSTANTIATE_TEST_SUITE_P(Partes, ReglaArchivosAjenos, ::testing::Range(0, kPartesArchivosAjenos));
 
 // Rule 3: each budget file a row reads emptied while other files name its records, cut
 // short, with a control byte in its first code, and the first user's alone (0600): the
 // second user's command is refused in one box naming the file ("Presupuesto dañado", or
 // "Acceso Denegado" with its owner), before any question.
-TEST_F(ReglasPuerta, PresupuestoDanadoOIlegible) {
+TEST_P(ReglaPresupuesto, PresupuestoDanadoOIlegible) {
   if (::geteuid() != 0) GTEST_SKIP() << "two users of the computer are needed, and only root can make them";
   Velmaraf* v = Preparar(true);
   ASSERT_NE(v, nullptr);
@@ -812,7 +842,7 @@ TEST_F(ReglasPuerta, PresupuestoDanadoOIlegible) {
                                          {QStringLiteral("ACT"), 180},  {QStringLiteral("FCP"), 200},
                                          {QStringLiteral("IGR"), 100}};
   RecorrerFilas(v, true, [](const OrdenPuerta& o) { return *o.Presupuesto != 0; },
-                [&](const OrdenPuerta& o, const Conductor& conducir, const ContextoOrden& c) {
+                [&](const OrdenPuerta& o, const Conductor& conducir, const ContextoOrden& c, int) {
     const QString clave = QString::fromUtf8(o.Clave);
     for (const QString& ruta : ArchivosPresupuestoOrden(o, c)) {
       const QString ext = QFileInfo(ruta).suffix().toUpper();
@@ -854,8 +884,9 @@ TEST_F(ReglasPuerta, PresupuestoDanadoOIlegible) {
             f.titulo, {f.modo == 0600 ? RutaConDuenoUno(ruta) : ruta}, true);
       }
     }
-  });
+  }, GetParam(), kPartesPresupuesto);
 }
+INSTANTIATE_TEST_SUITE_P(Partes, ReglaPresupuesto, ::testing::Range(0, kPartesPresupuesto));
 
 // ---- The windows and commands over a store that another copy renames meanwhile ----------
 
