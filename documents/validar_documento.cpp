@@ -398,6 +398,19 @@ class ImputadoPorItem {
 
 }  // namespace
 
+bool GrabacionLeePresupuesto(const FilaDocumento& fila, const ContextoDocumento& ctx) {
+  const int tipo = ctx.Opciones.Tipo;
+  if (!ValidarPresupuestoAsociado() || FilaAnulada(fila)) return false;
+  if (tipo == DocOrdenes || tipo == DocEntradas) return true;
+  const bool dirigido = tipo == DocSalidas || (tipo == DocSolicitudes && ctx.Opciones.DireccionarSolicitudes);
+  if (!dirigido) return false;
+  VinculosCentros vinculos;
+  for (int k = 1; k <= RenglonesDocumento; ++k)
+    if (!Celda(fila, ColumnaRenglon(k, 1)).empty() && !vinculos.De(Celda(fila, ColumnaRenglon(k, 4))).empty())
+      return true;
+  return false;
+}
+
 bool ValidarCantidadesMatriz(const FilaDocumento& fila, bool mostrar, const ContextoDocumento& ctx) {
   const int tipo = ctx.Opciones.Tipo;
   const int area = tipo + 1;
@@ -444,9 +457,7 @@ bool ValidarCantidadesMatriz(const FilaDocumento& fila, bool mostrar, const Cont
   // naming the damaged files. Only what reads the budget needs it sound: the budget price of
   // orders and entries, and the budget of the item a directed line's centre is linked to.
   if (enlazado) {
-    bool leePresupuesto = tipo == DocOrdenes || tipo == DocEntradas;
-    for (const Entrada& e : entradas) leePresupuesto = leePresupuesto || (dirigido && !e.vinculoCentro.empty());
-    if (leePresupuesto)
+    if (GrabacionLeePresupuesto(fila, ctx))
       if (const QString dano = DanoPresupuestoAsociado(); !dano.isEmpty()) {
         if (mostrar && ctx.Avisar) ctx.Avisar(AvisoPresupuestoDanado(dano));
         return false;

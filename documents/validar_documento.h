@@ -76,6 +76,11 @@ bool ValidarDocumento(FilaDocumento& fila, bool mostrarAviso, const ContextoDocu
 
 bool ValidarCantidadesMatriz(const FilaDocumento& fila, bool mostrarAviso, const ContextoDocumento& ctx);
 
+// Whether saving the row compares a figure of the linked budget: an order's or entry's
+// budget price, the budget of the item a directed line's centre is linked to. Only such a
+// save needs the budget sound.
+bool GrabacionLeePresupuesto(const FilaDocumento& fila, const ContextoDocumento& ctx);
+
 // The quantity of resource `recurso` in budget item `item` from the store's copy of the
 // budget's resources per item (.CDI, 180 bytes: resource 1/9, quantity 118/12, item
 // 165/9, sorted by resource and item), through its index over the resource code. False

@@ -10,6 +10,7 @@
 #include "documents/celdas_documento.h"
 #include "documents/grabar_documento.h"
 #include "documents/sesion_documento.h"
+#include "documents/validar_documento.h"
 #include "editor/dialogo_columna.h"
 #include "editor/teclas_editor.h"
 #include "kernel/almacen.h"
@@ -118,7 +119,15 @@ QStringList SesionDocumento::ArchivosEscritos() const {
           r.RutaSalidas, r.RutaTraslados};
 }
 
-QString SesionDocumento::PresupuestoLeido() const { return QStringLiteral("ZLT REC APU ITM FRN ACT FCP"); }
+QString SesionDocumento::PresupuestoLeido() const {
+  // The budget files a save of the rows shown would read: none while no row compares a
+  // figure of the budget (an exit to a centre without an item is saved whatever the budget).
+  const ModeloEditor& e = Editor();
+  for (int i = 1; i <= std::min<int>(e.RenglonesVisibles, int(e.CeldasEditor.size())); ++i)
+    if (GrabacionLeePresupuesto(e.CeldasEditor[size_t(e.RenglonCeldas(i) - 1)], Contexto(i)))
+      return QStringLiteral("ZLT REC APU ITM FRN ACT FCP");
+  return {};
+}
 
 void SesionDocumento::EjecutarVariosDocumento(int entrada) {
   if (entrada < 1 || entrada > NumComandosVarios) return;

@@ -157,7 +157,8 @@ TEST_F(ImportacionEntera, CadaEscrituraQueFallaNoCambiaNada) {
 
 // The items file emptied (0 bytes) or cut outside the program while the store's centres are
 // linked to its items: importing the items, replacing the centres and accounts, or the whole
-// budget refuses it with one box that names the file and who names its records, and nothing
+// budget refuses it with one box that names the file and who names its records, as soon as
+// the budget is chosen (before the import's mode and confirmation are asked), and nothing
 // is written or sent to the trash, whether the header names the budget or none. Before, the
 // emptied items went through ("La importación se realizó exitosamente") and the centres and
 // accounts went to the trash with nothing in their place.
@@ -179,12 +180,8 @@ TEST_F(ImportacionEntera, LosItemsVaciadosNoReemplazanLosCentros) {
   struct Orden {
     const char* nombre;
     void (*click)();
-    const char* pregunta;
   };
-  const Orden ordenes[] = {
-      {"Items", &ClickImportarItems, "Está seguro de importar los Items y Capítulos"},
-      {"Presupuesto", &ClickImportarPresupuesto, "Está seguro de importar el Presupuesto"},
-  };
+  const Orden ordenes[] = {{"Items", &ClickImportarItems}, {"Presupuesto", &ClickImportarPresupuesto}};
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nombre);
     ASSERT_TRUE(EscribirBytes(Ruta("ITM"), c.itm));
@@ -194,10 +191,9 @@ TEST_F(ImportacionEntera, LosItemsVaciadosNoReemplazanLosCentros) {
       const auto antes = Fotos();
       GuionUsuario::Limpiar();
       GuionUsuario::ResponderTexto(base_);
-      GuionUsuario::Responder(2);
-      GuionUsuario::Responder(RespAceptar, QString::fromUtf8(o.pregunta));
       o.click();
-      ASSERT_EQ(GuionUsuario::Mostrados().size(), 4u) << GuionUsuario::UltimoTexto().toStdString();
+      // The budget's chooser, then the box.
+      ASSERT_EQ(GuionUsuario::Mostrados().size(), 2u) << GuionUsuario::UltimoTexto().toStdString();
       const MensajeMostrado& m = GuionUsuario::Mostrados().back();
       EXPECT_EQ(m.titulo, QString::fromUtf8(TituloPresupuestoDanado));
       EXPECT_TRUE(m.texto.startsWith(QStringLiteral("El siguiente archivo del presupuesto está dañado:\n\n") +

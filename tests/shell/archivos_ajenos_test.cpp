@@ -414,6 +414,11 @@ TEST_F(ArchivosAjenos, LaImportacionDelPresupuestoNoEscribeNadaSobreLoAjeno) {
       {
         auto dos = ComoSegunda();
         o.correr();
+        // A file the import declares is refused as soon as the budget is chosen, before its
+        // mode and confirmation; the others once the import knows what it writes.
+        GuionUsuario::Estricto(false);
+        GuionUsuario::ComprobarRespuestasUsadas();
+        GuionUsuario::Estricto(true);
         int cajas = 0;
         for (const MensajeMostrado& m : GuionUsuario::Mostrados()) cajas += m.texto.startsWith(QStringLiteral("No fue"));
         EXPECT_EQ(cajas, 1);
