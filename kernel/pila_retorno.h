@@ -52,8 +52,9 @@ bool AbrirMaestroDesdeDocumento(std::string_view numero, char tipoDocumento, std
 // main window back.
 bool VuelveAlDocumentoAlCerrar(int codigoVentana);
 
-// Pops the last document and reopens it at its line, in the window of its own kind. Nothing when the stack is empty or
-// while a jump is closing its window (the contract window calls this when it closes).
+// Pops the last document and reopens it at its line, in the window of its own kind.
+// Nothing when the stack is empty or while a jump is closing its window (the contract
+// window calls this when it closes).
 // False when nothing was reopened (empty stack, unknown kind, document deleted meanwhile).
 bool VolverDocumentoAnterior();
 
