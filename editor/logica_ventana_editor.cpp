@@ -848,7 +848,10 @@ bool LogicaVentanaEditor::Descargar() {
   // window no longer keeps the main window disabled (another data window still may).
   FijarVentanaDatosAbierta(this, false);
   if (!e.EditorDesdeInforme) {
-    if (Retorno().NivelesRetorno() <= 0) {
+    // Not while a report that opened this window is still open.
+    const bool volver = Retorno().NivelesRetorno() > 0 && VuelveAlDocumentoAlCerrar(d_.Codigo) &&
+                        !VentanasDatos().AbiertoDesdeInforme;
+    if (!volver) {
       VistaVentana& v = EstadoVentanas()[d_.Codigo];
       v.Modo = e.ModoEditor;
       v.PrimerRegistro = e.PrimerRegistroVisible;

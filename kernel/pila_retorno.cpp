@@ -15,7 +15,8 @@ struct Destino {
   const QString* ruta = nullptr;
   int ventana = 0;  // window code whose remembered view is set
   const char* palabra = "";
-  int tipoPago = 0;  // 7 or 8 for the payment window
+  int tipoPago = 0;       // 7 or 8 for the payment window
+  int tipoDocumento = 0;  // 1..6 for the document window
 };
 
 NumeroRegistro BuscarCodigo(const Destino& d, std::string_view codigo) {
@@ -37,10 +38,10 @@ Destino DestinoMaestro(char tipo) {
 Destino DestinoDocumento(char tipo) {
   const TablaRutasAlmacen& r = RutasAlmacen();
   switch (tipo) {
-    case 'O': return {&r.RutaSolicitudes, VentanaSolicitudes, "DOCUMENTOS"};
-    case 'M': return {&r.RutaOrdenes, VentanaOrdenes, "DOCUMENTOS"};
-    case 'E': return {&r.RutaEntradas, VentanaEntradas, "DOCUMENTOS"};
-    case 'S': return {&r.RutaSalidas, VentanaSalidas, "DOCUMENTOS"};
+    case 'O': return {&r.RutaSolicitudes, VentanaSolicitudes, "DOCUMENTOS", 0, TipoDocumentoDeVentana(VentanaSolicitudes)};
+    case 'M': return {&r.RutaOrdenes, VentanaOrdenes, "DOCUMENTOS", 0, TipoDocumentoDeVentana(VentanaOrdenes)};
+    case 'E': return {&r.RutaEntradas, VentanaEntradas, "DOCUMENTOS", 0, TipoDocumentoDeVentana(VentanaEntradas)};
+    case 'S': return {&r.RutaSalidas, VentanaSalidas, "DOCUMENTOS", 0, TipoDocumentoDeVentana(VentanaSalidas)};
     case 'A': return {&r.RutaPagosGenerales, VentanaPagosGenerales, "PAGOS", 7};
     case 'B': return {&r.RutaPagosMO, VentanaPagosManoObra, "PAGOS", 8};
     case 'K': return {&r.RutaContratos, VentanaContratos, "CONTRATOS"};
@@ -90,6 +91,19 @@ bool AbrirMaestroDesdeDocumento(std::string_view numero, char tipoDocumento, std
   return true;
 }
 
+bool VuelveAlDocumentoAlCerrar(int codigoVentana) {
+  switch (codigoVentana) {
+    case VentanaInsumos:
+    case VentanaEmpleados:
+    case VentanaProveedores:
+    case VentanaCentros:
+    case VentanaContratos:
+    case VentanaCuentasEntrada:
+    case VentanaCuentasSalida: return true;
+    default: return false;
+  }
+}
+
 bool VolverDocumentoAnterior() {
   EstadoPilaRetorno& pila = Retorno();
   if (pila.SaltoEnCurso || pila.PilaRetorno.empty()) return false;
@@ -100,6 +114,9 @@ bool VolverDocumentoAnterior() {
   const NumeroRegistro registro = BuscarCodigo(d, e.Numero);
   if (registro == 0) return false;  // deleted meanwhile
   FijarVista(d.ventana, registro, int(std::strtol(e.Linea.c_str(), nullptr, 10)));
+  // The window of the entry's own kind: the user may have opened another kind since the
+  // jump (a master whose window was refused leaves its entry waiting).
+  if (d.tipoDocumento != 0) VentanasDatos().TipoDocumentoActual = d.tipoDocumento;
   if (d.tipoPago != 0) VentanasDatos().TipoPago = d.tipoPago;
   SolicitarAperturaDiferida(QString::fromLatin1(d.palabra));
   return true;

@@ -45,8 +45,16 @@ void VaciarPilaRetorno();
 bool AbrirMaestroDesdeDocumento(std::string_view numero, char tipoDocumento, std::string_view codigo,
                                 char tipoMaestro, int linea, const std::function<bool()>& descargarVentana);
 
-// Pops the last document and reopens it at its line. Nothing when the stack is empty or
-// while a jump is closing its window (the contract window calls this when it closes).
+// Whether closing the data window of that code goes back to the document on top of the
+// stack: the masters, the account masters and the contracts. The windows of documents,
+// payments, quotations and the chart of accounts never do, even with entries waiting
+// (left by a jump whose master window was refused): they keep their view and give the
+// main window back.
+bool VuelveAlDocumentoAlCerrar(int codigoVentana);
+
+// Pops the last document and reopens it at its line, in the window of its own kind.
+// Nothing when the stack is empty or while a jump is closing its window (the contract
+// window calls this when it closes).
 // False when nothing was reopened (empty stack, unknown kind, document deleted meanwhile).
 bool VolverDocumentoAnterior();
 

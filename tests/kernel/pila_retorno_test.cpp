@@ -112,6 +112,40 @@ TEST_F(PilaRetorno_, DosSaltosAnidadosNecesitanDosRetornos) {
                                             QStringLiteral("CONTRATOS"), QStringLiteral("PAGOS")}));
 }
 
+// Each entry goes back to the window of its own kind, whatever kind was opened since.
+TEST_F(PilaRetorno_, CadaEntradaVuelveALaVentanaDeSuTipo) {
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  const struct {
+    char letra;
+    const QString* ruta;
+    int largo;
+    int ventana;
+    const char* palabra;
+  } casos[] = {
+      {'O', &r.RutaSolicitudes, 3900, VentanaSolicitudes, "DOCUMENTOS"},
+      {'M', &r.RutaOrdenes, 3900, VentanaOrdenes, "DOCUMENTOS"},
+      {'E', &r.RutaEntradas, 3900, VentanaEntradas, "DOCUMENTOS"},
+      {'S', &r.RutaSalidas, 3900, VentanaSalidas, "DOCUMENTOS"},
+      {'A', &r.RutaPagosGenerales, 14014, VentanaPagosGenerales, "PAGOS"},
+      {'B', &r.RutaPagosMO, 14014, VentanaPagosManoObra, "PAGOS"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.letra);
+    prueba::EscribirArchivoCodigos(*c.ruta, c.largo, {"X1", "X2"});
+    Retorno().PilaRetorno = {{"X2", c.letra, "4"}};
+    // Another kind opened since the jump (no entry goes back to the transfers).
+    VentanasDatos().TipoDocumentoActual = 6;
+    VentanasDatos().TipoPago = c.ventana == VentanaPagosGenerales ? 8 : 7;
+    palabras.clear();
+    ASSERT_TRUE(VolverDocumentoAnterior());
+    EsVista(c.ventana, 2, 4);
+    ASSERT_EQ(palabras, std::vector<QString>{QString::fromLatin1(c.palabra)});
+    // The window the main window opens for the word is the entry's.
+    const EstadoVentanasDatos& d = VentanasDatos();
+    EXPECT_EQ(palabras[0] == QLatin1String("PAGOS") ? d.TipoPago + 9 : d.TipoDocumentoActual + 9, c.ventana);
+  }
+}
+
 TEST_F(PilaRetorno_, DocumentoBorradoMientrasTantoNoSeReabre) {
   ASSERT_TRUE(AbrirMaestroDesdeDocumento("SDA000031", 'S', "000000004", 'C', 7, [] { return true; }));
   prueba::EscribirArchivoCodigos(RutasAlmacen().RutaSalidas, 3900, {"SDA000030"});
