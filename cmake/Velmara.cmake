@@ -142,10 +142,14 @@ function(velmara_lista_mensajes archivo)
   file(WRITE ${archivo} "${texto}")
 endfunction()
 
-# velmara_test(<name> DEPENDS <libs...>): one GoogleTest executable from the calling
-# test folder; every test becomes its own CTest entry.
+# velmara_test(<name> DEPENDS <libs...> [TIMEOUT <seconds>]): one GoogleTest executable from
+# the calling test folder; every test becomes its own CTest entry, given two minutes unless
+# the folder says otherwise.
 function(velmara_test name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "DEPENDS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
   file(GLOB fuentes CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT fuentes)
     return()
@@ -154,5 +158,5 @@ function(velmara_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} velmara_apoyo GTest::gtest)
   target_precompile_headers(${name} REUSE_FROM velmara_pch)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${ARG_TIMEOUT})
 endfunction()

@@ -75,7 +75,8 @@ TEST_F(Enlace, LaPuertaDelPresupuesto) {
     EXPECT_EQ(GuionUsuario::Mostrados().back().titulo, QString::fromUtf8(c.titulo));
   }
 
-  // A main file that is there but cannot be read refuses, and says why under the box.
+  // A main file that is there but cannot be read refuses, naming the file and its owner
+  // (never a version it could not read).
   const QString cerrado = Datos() + QStringLiteral("CERRADO");
   ASSERT_TRUE(prueba::EscribirBytes(cerrado + QStringLiteral(".ZLT"), "OBRA 1.8.4\r\n"));
   ASSERT_TRUE(QFile::setPermissions(cerrado + QStringLiteral(".ZLT"), QFileDevice::WriteOwner));
@@ -88,8 +89,12 @@ TEST_F(Enlace, LaPuertaDelPresupuesto) {
     EXPECT_TRUE(GuionUsuario::Mostrados().empty());
     EXPECT_FALSE(PresupuestoAsociadoConAviso());
   }
-  EXPECT_EQ(GuionUsuario::Mostrados().back().titulo, QStringLiteral("Versión Zelto incompatible"));
-  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No fue posible leer el archivo")));
+  ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
+  EXPECT_EQ(GuionUsuario::Mostrados().back().titulo, QStringLiteral("Acceso Denegado"));
+  EXPECT_TRUE(GuionUsuario::Mostrados().back().texto.startsWith(QStringLiteral("No se puede leer el archivo del presupuesto:\n") +
+                                                                cerrado + QStringLiteral(".ZLT (del usuario ")))
+      << GuionUsuario::UltimoTexto().toStdString();
+  EXPECT_FALSE(GuionUsuario::SeMostro(QStringLiteral("Versión Zelto incompatible")));
 }
 
 // Thirty paths from the base as it stands; the key indexes of the six record files, empty

@@ -1114,5 +1114,8 @@ TEST_F(ReglasPuerta, UnaSolaCajaAlAbrirPorArchivosIlegibles) {
         << e;
 }
 
+// The other copy of the program the tests above start (a process of this test program).
+TEST(CopiaQueCambia, DISABLED_Copia) { AtenderComoCopiaQueCambia(); }
+
 }  // namespace
 }  // namespace velmara::prueba
