@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -525,12 +526,20 @@ class ReglasPuerta : public EntornoPrincipal {
       x.Leidos.clear();
       for (const ListaColumnaEditor& lista : l.Descripcion().Listas)
         if (lista.Tipo == ListaColumnaEditor::Presupuesto) {
-          // The cursor on the column, the edit box over it as the user sees it.
           l.Editor().ColumnaActual = lista.Columna;
-          l.Editor().UbicarCajaEdicion();
           x.PresupuestoVentana = QFileInfo(lista.Ruta ? lista.Ruta() : QString()).suffix().toUpper();
         }
-      if (armar(x)) l.AbrirListaColumna();
+      if (armar(x)) {
+        // A list the gate let open would wait for its user: closed, so that the case fails
+        // on its missing box instead.
+        QTimer::singleShot(0, [] {
+          if (QWidget* w = QApplication::activeModalWidget()) w->close();
+        });
+        l.AbrirListaColumna();
+        // What the command did; the window's closing after it is the walk's own.
+        if (auto f = std::exchange(TrasLaOrden(), nullptr)) f();
+        GuionUsuario::Estricto(false);
+      }
       CerrarTodo();
     };
     for (int i : {0, 1, 2, 3, 6, 7, 12})
