@@ -266,19 +266,22 @@ bool LogicaVentanaEditor::BloqueoVigente() const {
   return AsegurarProceso(d_.Codigo);
 }
 
-ContextoOrden LogicaVentanaEditor::ContextoVentana() const {
+ContextoOrden LogicaVentanaEditor::ContextoVentana(bool presupuesto) const {
   ContextoOrden c;
   if (d_.RutaArchivo) c.Propio << d_.RutaArchivo();
   if (d_.ArchivosMostrados) c.Leidos = d_.ArchivosMostrados();
   c.Escritos = ArchivosEscritos();
-  c.PresupuestoVentana = PresupuestoLeido();
+  if (presupuesto) c.PresupuestoVentana = PresupuestoLeido();
   // A window of the program's own file (the chart of accounts) belongs to no store.
   c.FueraDelAlmacen = d_.ArchivoDelPrograma;
   return c;
 }
 
 bool LogicaVentanaEditor::PasarPuertaVentana(const QString& clave) const {
-  return PasarPuertaVentana(clave, ContextoVentana());
+  // The budget files a save checks are worked out from the rows shown (the document window
+  // reads its centres for them): only for a row that names them.
+  const OrdenPuerta* fila = BuscarOrden(clave);
+  return PasarPuertaVentana(clave, ContextoVentana(fila && QByteArray(fila->Presupuesto).contains("@presupuesto")));
 }
 
 bool LogicaVentanaEditor::PasarPuertaVentana(const QString& clave, const ContextoOrden& contexto) const {
@@ -999,9 +1002,8 @@ void LogicaVentanaEditor::AbrirListaColumna() {
 void LogicaVentanaEditor::AbrirLista(const ListaColumnaEditor& l) {
   // The gate: the file the list shows, a store's or the linked budget's, readable (and, the
   // budget's, sound) before the list opens on it.
-  ContextoOrden c = ContextoVentana();
+  ContextoOrden c = ContextoVentana(false);
   c.Leidos.clear();
-  c.PresupuestoVentana.clear();
   const QString listado = l.Ruta ? l.Ruta() : QString();
   if (l.Tipo == ListaColumnaEditor::Archivo) c.Leidos << listado;
   if (l.Tipo == ListaColumnaEditor::Presupuesto) c.PresupuestoVentana = QFileInfo(listado).suffix().toUpper();

@@ -311,7 +311,9 @@ class LogicaVentanaEditor : public AnfitrionEditor {
   // ---- The gate ----
   // The window's files as the gate's table names them: its own file, the files it shows
   // names from, and the other files its saves write (ArchivosEscritos).
-  ContextoOrden ContextoVentana() const;
+  // `presupuesto` false leaves out the budget files its saves check (PresupuestoLeido), for
+  // a command whose row does not name them.
+  ContextoOrden ContextoVentana(bool presupuesto = true) const;
   // The family's other files that its saves and record commands write (the postings of a
   // document, a contract or a payment); none for a window that writes only its own.
   virtual QStringList ArchivosEscritos() const { return {}; }
