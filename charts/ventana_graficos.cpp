@@ -253,7 +253,8 @@ void Graficos::PulsarHerramienta(int i) {
   // The strip's definition is built afresh: it must live while its tool runs.
   const DefinicionFranja d = DefinicionHerramientas(this);
   if (i < 1 || i > int(d.Botones.size())) return;
-  if (!PasarPuerta(ClaveHerramienta(i))) return;
+  const OrdenEnCurso orden(ClaveHerramienta(i));
+  if (!orden) return;
   franja_->Pulsar(i, false);
   if (const auto& accion = d.Botones[size_t(i - 1)].Propia) accion();
 }

@@ -286,7 +286,8 @@ void SesionDocumento::InstalarGanchos() {
   // The document's own search, location, replace and sort run behind the command's gate
   // too, before their dialogs.
   g.Comando = [this, editor = g.Comando](ComandoEditor c, int shift) {
-    return !PasarPuertaComando(c) || ComandoDocumento(c, shift, editor);
+    const OrdenEnCurso orden = OrdenComando(c);
+    return !orden || ComandoDocumento(c, shift, editor);
   };
 }
 
@@ -1141,8 +1142,11 @@ int64_t CrearMaestroParaDocumento(int ventana, const std::string& propuesto) {
   };
   if (ventana < 1 || ventana > 4) return 0;
   const Maestro& m = maestros[ventana - 1];
-  if (!TieneDerecho(m.area, DerechoAccesoGeneral) && !TieneDerecho(m.area, DerechoCrear)) {
+  // The area's "Acceso general" first: an operator barred from the area creates none of its
+  // records from a document, whatever else he may.
+  if (!TieneDerecho(m.area, DerechoAccesoGeneral) || !TieneDerecho(m.area, DerechoCrear)) {
     if (m.negado) MsgBox(QString::fromUtf8(m.negado), Msg::Critico);
+    else MostrarAviso(AvisoSinDerecho(m.area, DerechoAccesoGeneral));
     return 0;
   }
   const int64_t antes = ContarRegistros(m.ruta, m.largo);
@@ -1180,7 +1184,7 @@ void SesionDocumento::CrearMaestroDesdeDocumento() {
     const bool proveedor = tipo == DocOrdenes || tipo == DocEntradas;
     if (!empleado && !proveedor) return;
     const int area = empleado ? AreaEmpleados : AreaProveedores;
-    if (!TieneDerecho(area, DerechoCrear))
+    if (!TieneDerecho(area, DerechoAccesoGeneral) || !TieneDerecho(area, DerechoCrear))
       return Negado(empleado ? "Su nivel de acceso no le permite crear EMPLEADOS"
                              : "Su nivel de acceso no le permite crear PROVEEDORES");
     const int64_t n = crear(empleado ? 2 : 3, std::string());
@@ -1189,7 +1193,8 @@ void SesionDocumento::CrearMaestroDesdeDocumento() {
       creado = true;
     }
   } else if (CampoDeColumna(c) == 1) {
-    if (!TieneDerecho(AreaInsumos, DerechoCrear)) return Negado("Su nivel de acceso no le permite crear INSUMOS");
+    if (!TieneDerecho(AreaInsumos, DerechoAccesoGeneral) || !TieneDerecho(AreaInsumos, DerechoCrear))
+      return Negado("Su nivel de acceso no le permite crear INSUMOS");
     const int64_t n = crear(1, std::string());
     std::string ins;
     if (n > 0 && LeerRegistro(RutasAlmacen().RutaInsumos, RegInsumo::Largo, n, &ins)) {
@@ -1204,7 +1209,8 @@ void SesionDocumento::CrearMaestroDesdeDocumento() {
       creado = true;
     }
   } else if (CampoDeColumna(c) == 4 && o_.CuartoEsCentro()) {
-    if (!TieneDerecho(AreaCentros, DerechoCrear)) return Negado("Su nivel de acceso no le permite crear CENTROS");
+    if (!TieneDerecho(AreaCentros, DerechoAccesoGeneral) || !TieneDerecho(AreaCentros, DerechoCrear))
+      return Negado("Su nivel de acceso no le permite crear CENTROS");
     const int64_t n = crear(4, std::string());
     if (n > 0) {
       fila[size_t(c - 1)] = Codigo(IndicesAlmacen().IndiceCentros, n);

@@ -65,11 +65,17 @@ bool AlmacenadoAnulado(const ContextoDocumento& ctx) {
   return !r.empty() && DocumentoAnulado(r);
 }
 
-// The insumo's record (empty when the code is not in the store).
-std::string LeerInsumo(const std::string& codigo) {
+// The insumo's record (empty when the code is not in the store, or when its record could
+// not be read: *error then says why).
+std::string LeerInsumo(const std::string& codigo, QString* error = nullptr) {
   const NumeroRegistro n = codigo.empty() ? 0 : IndiceBuscarCodigo(IndicesAlmacen().IndiceInsumos, codigo);
   std::string r;
-  if (n <= 0 || !LeerRegistro(RutasAlmacen().RutaInsumos, RegInsumo::Largo, n, &r)) return {};
+  if (n <= 0) return {};
+  QString motivo;
+  if (!LeerRegistro(RutasAlmacen().RutaInsumos, RegInsumo::Largo, n, &r, &motivo)) {
+    if (error) *error = motivo.isEmpty() ? QStringLiteral("No fue posible leer el insumo.") : motivo;
+    return {};
+  }
   return r;
 }
 std::string CampoInsumo(const std::string& r, int k) { return Recortado(LeerCampo(r, Diseno(TipoRegistro::Insumo).Campo(k))); }
@@ -100,6 +106,11 @@ bool ValidarAlmacenDestino(const std::string& texto, bool mostrar, const Context
   return false;
 }
 
+// Whether a record of that master area may be created from a document: the area's
+// "Acceso general" first (an operator barred from the area is offered nothing), then
+// "Crear nuevos".
+bool PuedeCrearMaestro(int area) { return TieneDerecho(area, DerechoAccesoGeneral) && TieneDerecho(area, DerechoCrear); }
+
 bool PuedeVerPrecios(int tipo) { return TieneDerecho(tipo + 1, DerechoModificarPrecios); }
 
 bool ValidarRenglon(FilaDocumento& fila, int c, bool mostrar, bool ofrecer, const ContextoDocumento& ctx) {
@@ -114,11 +125,16 @@ bool ValidarRenglon(FilaDocumento& fila, int c, bool mostrar, bool ofrecer, cons
   };
   if (f == 1) {
     std::string cant = Celda(fila, cCant), valor = Celda(fila, cValor), quinto = Celda(fila, cQuinto);
+    QString error;
+    const std::string r = ins.empty() ? std::string() : LeerInsumo(ins, &error);
     if (ins.empty()) {
       cant.clear();
       valor.clear();
       quinto.clear();
-    } else if (const std::string r = LeerInsumo(ins); !r.empty()) {
+    } else if (!error.isEmpty()) {
+      // An insumo of the store that could not be read is no missing one: nothing to create.
+      ok = Mostrar(ctx, true, error);
+    } else if (!r.empty()) {
       if (ofrecer) {
         if ((tipo == DocOrdenes || tipo == DocEntradas) && ValorNumericoDocumento(quinto) == 0) quinto = ImpuestoVigente();
         if (ValorNumericoDocumento(valor) == 0) valor = PrecioPropuesto(r, tipo);
@@ -130,7 +146,7 @@ bool ValidarRenglon(FilaDocumento& fila, int c, bool mostrar, bool ofrecer, cons
     } else {
       const QString mensaje = QStringLiteral("El insumo [") + Q(ins) + QStringLiteral("] no existe.");
       ok = false;
-      if (mostrar || !TieneDerecho(AreaInsumos, DerechoCrear)) {
+      if (mostrar || !PuedeCrearMaestro(AreaInsumos)) {
         Mostrar(ctx, mostrar, mensaje);
         cant.clear();
         valor.clear();
@@ -193,7 +209,7 @@ bool ValidarCampoDocumento(FilaDocumento& fila, int c, bool mostrar, bool ofrece
       if (!t.empty() && IndiceBuscarCodigo(ind, t) > 0) return true;
       const QString mensaje = (empleado ? QStringLiteral("El Empleado [") : QStringLiteral("El Proveedor [")) + Q(t) +
                               QStringLiteral("] no existe");
-      if (mostrar || !TieneDerecho(empleado ? AreaEmpleados : AreaProveedores, DerechoCrear)) {
+      if (mostrar || !PuedeCrearMaestro(empleado ? AreaEmpleados : AreaProveedores)) {
         Avisar(ctx, mensaje, Msg::Exclamacion);
         return false;
       }

@@ -132,7 +132,8 @@ QString SesionDocumento::PresupuestoLeido() const {
 void SesionDocumento::EjecutarVariosDocumento(int entrada) {
   if (entrada < 1 || entrada > NumComandosVarios) return;
   // The gate first: each entry by its number, with the files it reads and writes.
-  if (!PasarPuertaVentana(QStringLiteral("Documento|Varios %1").arg(entrada))) return;
+  const OrdenEnCurso orden = OrdenVentana(QStringLiteral("Documento|Varios %1").arg(entrada));
+  if (!orden) return;
   ModeloEditor& e = Editor();
   const ServiciosDocumento& s = ServiciosDocumentos();
   auto Gancho = [this](const std::function<void(SesionDocumento&)>& g) {

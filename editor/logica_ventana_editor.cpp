@@ -274,30 +274,46 @@ ContextoOrden LogicaVentanaEditor::ContextoVentana(bool presupuesto) const {
   if (presupuesto) c.PresupuestoVentana = PresupuestoLeido();
   // A window of the program's own file (the chart of accounts) belongs to no store.
   c.FueraDelAlmacen = d_.ArchivoDelPrograma;
+  c.Area = d_.Area;
   return c;
 }
 
-bool LogicaVentanaEditor::PasarPuertaVentana(const QString& clave) const {
-  // The budget files a save checks are worked out from the rows shown (the document window
-  // reads its centres for them): only for a row that names them.
+namespace {
+// The context of a row of the window: the budget files a save checks are worked out from
+// the rows shown (the document window reads its centres for them), only for a row that
+// names them.
+bool NombraPresupuestoVentana(const QString& clave) {
   const OrdenPuerta* fila = BuscarOrden(clave);
-  return PasarPuertaVentana(clave, ContextoVentana(fila && QByteArray(fila->Presupuesto).contains("@presupuesto")));
+  return fila && QByteArray(fila->Presupuesto).contains("@presupuesto");
 }
+}  // namespace
 
-bool LogicaVentanaEditor::PasarPuertaVentana(const QString& clave, const ContextoOrden& contexto) const {
-  if (PasarPuerta(clave, contexto)) return true;
+void LogicaVentanaEditor::TrasRechazo() const {
   // Its store was renamed, deleted or replaced elsewhere, and closed: nothing of it can be
   // saved any more, so a loaded window goes with it, without its question.
   if (cargada_ && !AlmacenVigente()) {
     almacenPerdido_ = true;
     if (Cerrar) Cerrar();
   }
+}
+
+bool LogicaVentanaEditor::PasarPuertaVentana(const QString& clave) const {
+  if (PasarPuerta(clave, ContextoVentana(NombraPresupuestoVentana(clave)))) return true;
+  TrasRechazo();
   return false;
 }
 
-bool LogicaVentanaEditor::PasarPuertaComando(ComandoEditor c) const {
-  return PasarPuertaVentana(ClaveComandoEditor(c));
+OrdenEnCurso LogicaVentanaEditor::OrdenVentana(const QString& clave) const {
+  return OrdenVentana(clave, ContextoVentana(NombraPresupuestoVentana(clave)));
 }
+
+OrdenEnCurso LogicaVentanaEditor::OrdenVentana(const QString& clave, const ContextoOrden& contexto) const {
+  OrdenEnCurso orden(clave, contexto);
+  if (!orden) TrasRechazo();
+  return orden;
+}
+
+OrdenEnCurso LogicaVentanaEditor::OrdenComando(ComandoEditor c) const { return OrdenVentana(ClaveComandoEditor(c)); }
 
 bool LogicaVentanaEditor::Derecho(int derecho) const {
   if (d_.Area <= 0) return true;
@@ -347,14 +363,15 @@ bool LogicaVentanaEditor::Cargar() {
   e.Ganchos.Aviso = [this](const QString& palabra) { return Aviso(palabra); };
   e.Ganchos.Comando = [this](ComandoEditor c, int shift) {
     // Every record command passes the gate before anything else (its dialogs too).
-    if (!PasarPuertaVentana(ClaveComandoEditor(c))) return true;
+    const OrdenEnCurso orden = OrdenComando(c);
+    if (!orden) return true;
     auto& s = ServiciosVentanasEditor();
     return s.EjecutarComando ? s.EjecutarComando(c, shift, *this) : false;
   };
   e.Ganchos.Permitir = [this](CambioRegistros c, bool mostrar) { return PermiteCambio(c, mostrar); };
   e.Ganchos.FalloGrabacion = [this](const ResultadoTransaccion& r) { AvisarFalloGrabacion(r); };
   e.Ganchos.VerificarBloqueo = [this] { return BloqueoVigente(); };
-  e.Ganchos.PuertaGrabar = [this] { return PasarPuertaVentana(QStringLiteral("Editor|Grabar")); };
+  e.Ganchos.PuertaGrabar = [this] { return OrdenVentana(QStringLiteral("Editor|Grabar")); };
   e.Ganchos.ElegirCaracter = [] {
     auto& s = ServiciosVentanasEditor();
     return s.PedirCaracter ? s.PedirCaracter() : 0;
@@ -465,7 +482,8 @@ bool LogicaVentanaEditor::CambiarVistaHerramienta(int vista) {
 
 void LogicaVentanaEditor::ClickHerramienta(int i) {
   if (i < 0 || i >= NumHerramientas) return;
-  if (!PasarPuertaVentana(QStringLiteral("Editor|Herramienta %1").arg(i))) return;
+  const OrdenEnCurso orden = OrdenVentana(QStringLiteral("Editor|Herramienta %1").arg(i));
+  if (!orden) return;
   EjecutarHerramienta(i);
 }
 
@@ -713,7 +731,8 @@ void LogicaVentanaEditor::EjecutarVarios(int entrada) {
   if (entrada < 1 || size_t(entrada) > d_.Varios.size()) return;
   ModeloEditor& e = Editor();
   const ComandoVarios& c = d_.Varios[size_t(entrada - 1)];
-  if (!PasarPuertaVentana(ClaveVarios(c))) return;
+  const OrdenEnCurso orden = OrdenVentana(ClaveVarios(c));
+  if (!orden) return;
   switch (c.Accion) {
     case AccionVarios::Letra: {
       int codigo = c.Letra;
@@ -1007,7 +1026,8 @@ void LogicaVentanaEditor::AbrirLista(const ListaColumnaEditor& l) {
   const QString listado = l.Ruta ? l.Ruta() : QString();
   if (l.Tipo == ListaColumnaEditor::Archivo) c.Leidos << listado;
   if (l.Tipo == ListaColumnaEditor::Presupuesto) c.PresupuestoVentana = QFileInfo(listado).suffix().toUpper();
-  if (!PasarPuertaVentana(QStringLiteral("Editor|Lista"), c)) return;
+  const OrdenEnCurso orden = OrdenVentana(QStringLiteral("Editor|Lista"), c);
+  if (!orden) return;
   ParametrosVentana p = ParametrosDeLista(l, Posicion ? Posicion() : QPoint());
   const bool baseDatos = l.Tipo == ListaColumnaEditor::BaseDatos;
   p.CerrarAlElegir = baseDatos ? 0 : -1;

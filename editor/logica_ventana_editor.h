@@ -320,14 +320,19 @@ class LogicaVentanaEditor : public AnfitrionEditor {
   // The linked budget's files its saves check against ("@presupuesto": extensions
   // separated by blanks); none for a window whose saves do not read the budget.
   virtual QString PresupuestoLeido() const { return {}; }
-  // A command of the window behind the gate: false when it was refused (the user told).
-  // A store that is no longer where it was opened has been closed then, and the window
-  // closes with it without its question.
-  bool PasarPuertaVentana(const QString& clave) const;
-  bool PasarPuertaVentana(const QString& clave, const ContextoOrden& contexto) const;
+  // A command of the window behind the gate, at work for as long as the object lives
+  // (kernel/puerta.h); false when it was refused (the user told). A store that is no
+  // longer where it was opened has been closed then, and the window closes with it
+  // without its question.
+  OrdenEnCurso OrdenVentana(const QString& clave) const;
+  OrdenEnCurso OrdenVentana(const QString& clave, const ContextoOrden& contexto) const;
   // A record command's gate: windows that handle some commands themselves (documents,
   // contracts, payments) pass it before their own handling, as the editor's hook does.
-  bool PasarPuertaComando(ComandoEditor c) const;
+  OrdenEnCurso OrdenComando(ComandoEditor c) const;
+  // The gate alone, for a check within a command at work (the lock before a write).
+  bool PasarPuertaVentana(const QString& clave) const;
+  // After a refusal: a window whose store was lost goes with it.
+  void TrasRechazo() const;
 
   // ---- Commands ----
   virtual void MenuVarios();

@@ -489,7 +489,8 @@ bool ModeloEditor::GrabarPaginaEditor(bool mostrarMensajes) {
   // Before any check or question: the gate of the save, then the lock (a window whose lock
   // another copy took after an access reset would write over what that copy saved).
   // Always told, even on a silent save.
-  if (Ganchos.PuertaGrabar && !Ganchos.PuertaGrabar()) return false;
+  std::optional<OrdenEnCurso> orden;
+  if (Ganchos.PuertaGrabar && !orden.emplace(Ganchos.PuertaGrabar())) return false;
   if (!Ganchos.BloqueoVigente()) return false;
   // A family's save carries more than its page (postings, references): it never joins a
   // caller's transaction.

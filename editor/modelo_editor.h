@@ -29,6 +29,7 @@
 #include <string_view>
 
 #include "editor/comandos_registro.h"
+#include "kernel/puerta.h"
 #include "editor/estado_editor.h"
 #include "editor/navegacion.h"
 #include "kernel/transaccion.h"
@@ -114,7 +115,7 @@ struct GanchosEditor {
   // Before a page save checks or asks anything: the gate of the window's save (its files
   // and the budget files its checks read); false refuses the save, the user told. Empty:
   // nothing to look at.
-  std::function<bool()> PuertaGrabar;
+  std::function<OrdenEnCurso()> PuertaGrabar;
   // After the page was written, in place of the editor's own follow-up (record count,
   // code index, last code, the word "GRABAR"): the family's, with what follows its save
   // (the printing question). CambiosPendientes is already cleared. Empty: the editor's.

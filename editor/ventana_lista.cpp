@@ -19,6 +19,7 @@
 #include <cmath>
 
 #include "editor/dialogo_marca.h"
+#include "kernel/permisos.h"
 #include "kernel/archivos.h"
 #include "kernel/configuracion.h"
 #include "kernel/estado_proceso.h"
@@ -771,7 +772,8 @@ void Ventana::ClickBoton(int i) {
   const ParametrosVentana& p = modelo_.P();
   // Each button behind the gate (marking and sorting pass it again from their keys).
   static const char* const kBotones[] = {"Buscar", "Marcar", "Ordenar", "Explorar", "Ayuda"};
-  if (!PasarPuertaLista(QString::fromLatin1(kBotones[i]))) return;
+  const OrdenEnCurso orden = OrdenLista(QString::fromLatin1(kBotones[i]));
+  if (!orden) return;
   switch (i) {
     case BotonBuscar:
       text1_->hide();
@@ -841,20 +843,23 @@ void Ventana::CambioCajaBusqueda(const QString& texto) {
 
 // ---- Marks ----
 
-bool Ventana::PasarPuertaLista(const QString& boton) {
+OrdenEnCurso Ventana::OrdenLista(const QString& boton) {
   // The file the list shows: the open store's (the store where it was opened, the file
-  // this user's to read and, to mark or sort, to write), or another (the program's
-  // database, another store's file explored), which the store's place does not concern.
+  // this user's to read and, to mark or sort, to write; its area's records an operator
+  // may reach), or another (the program's database, another store's file explored), which
+  // the store's place and the operator's areas do not concern.
   const QString ruta = modelo_.P().RutaVentana;
   ContextoOrden c;
   c.Propio << ruta;
   const QString base = QuitarExtension(RutasAlmacen().RutaPrincipal);
   c.FueraDelAlmacen = base.isEmpty() || QuitarExtension(ResolverNombre(ruta)) != ResolverNombre(base);
-  return PasarPuerta(QStringLiteral("Lista|") + boton, c);
+  if (!c.FueraDelAlmacen) c.Area = AreaArchivoAlmacen(ruta);
+  return OrdenEnCurso(QStringLiteral("Lista|") + boton, c);
 }
 
 void Ventana::MostrarDialogoMarcar() {
-  if (!PasarPuertaLista(QStringLiteral("Marcar"))) return;
+  const OrdenEnCurso orden = OrdenLista(QStringLiteral("Marcar"));
+  if (!orden) return;
   const int comando = ServiciosVentanas().PedirComandoMarca ? ServiciosVentanas().PedirComandoMarca(this) : 0;
   if (comando > 0) AplicarMarca(comando);
 }
@@ -874,7 +879,8 @@ void Ventana::AplicarMarca(int comando) {
 // ---- Sort, explore, information ----
 
 void Ventana::OrdenarArchivo() {
-  if (!PasarPuertaLista(QStringLiteral("Ordenar"))) return;
+  const OrdenEnCurso orden = OrdenLista(QStringLiteral("Ordenar"));
+  if (!orden) return;
   QCoreApplication::processEvents();
   if (!ServiciosVentanas().PedirOrden) return;
   const RespuestaOrden r = ServiciosVentanas().PedirOrden(ColumnasOrdenVentana(modelo_.P()), this);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "editor/dialogo_busca.h"
+#include "kernel/puerta.h"
 #include "editor/dialogo_criterio.h"
 #include "editor/dialogo_orden.h"
 #include "editor/modelo_ventana.h"
@@ -101,7 +102,7 @@ class Ventana : public QDialog {
   void MostrarInfo();
   void ClickBoton(int i);
   // A command of the list behind the gate (kernel/puerta.h, "Lista|<boton>").
-  bool PasarPuertaLista(const QString& boton);
+  OrdenEnCurso OrdenLista(const QString& boton);
   void ClickCasilla();
   void CambioCajaBusqueda(const QString& texto);
 

@@ -62,10 +62,11 @@ bool BorrarArchivo(const QString& ruta) {
   QFileInfo fi(ruta);
   if (TieneComodines(fi.fileName())) {
     bool ok = true;
-    for (const QString& n : Coincidencias(ruta)) ok = QFile::remove(fi.dir().filePath(n)) && ok;
+    for (const QString& n : Coincidencias(ruta))
+      ok = BorrarRuta(QFile::encodeName(fi.dir().filePath(n))) == 0 && ok;
     return ok;
   }
-  if (!QFile::remove(ruta)) return false;
+  if (BorrarRuta(QFile::encodeName(ruta)) != 0) return false;
   // A network folder may show the name for a moment after the deletion; wait a little.
   const qint64 inicio = RelojMilisegundos();
   while (QFileInfo::exists(ruta) && RelojMilisegundos() - inicio < 2000) PausarNanosegundos(10000000);
@@ -126,7 +127,7 @@ bool CrearCarpetas(const QString& ruta) {
 bool LeerArchivoCompleto(const QString& ruta, std::string* bytes) {
   // Straight into the string: large budget files are read whole, and a second copy of
   // them costs as much as the reading.
-  const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);
+  const int fd = AbrirArchivo(QFile::encodeName(ruta), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st {};
   bool bien = ::fstat(fd, &st) == 0;
@@ -471,6 +472,11 @@ bool EnviarAPapelera(const QString& ruta) {
   const bool hayPapelera = PapeleraDisponible();
   bool ok = true;
   for (const QString& archivo : archivos) {
+    // Judged as a deletion: a refusal has been told as the command's own.
+    if (JuzgarArchivo(QFile::encodeName(archivo), UsoArchivo::Borrar) != 0) {
+      ok = false;
+      continue;
+    }
     if (hayPapelera && QFile::moveToTrash(archivo)) continue;
     // Where the trash refuses a file the user is told and the file stays: it is never
     // deleted for good behind the user's back.
@@ -484,6 +490,7 @@ bool EnviarAPapelera(const QString& ruta) {
 
 bool PapeleraDeTarea::Enviar(const QString& ruta) {
   if (!QFileInfo(ruta).isFile()) return true;
+  if (JuzgarArchivo(QFile::encodeName(ruta), UsoArchivo::Borrar) != 0) return false;
   QString enPapelera;
   if (PapeleraDisponible() && QFile::moveToTrash(ruta, &enPapelera)) {
     enviados_.emplace_back(ruta, enPapelera);
@@ -496,6 +503,8 @@ bool PapeleraDeTarea::Enviar(const QString& ruta) {
 }
 
 bool PapeleraDeTarea::Devolver() {
+  // What the task took is given back whatever refused it.
+  const SinJuicio devolviendo;
   bool ok = true;
   for (auto it = enviados_.rbegin(); it != enviados_.rend(); ++it) {
     const auto& [ruta, enPapelera] = *it;

@@ -13,6 +13,7 @@
 #include "kernel/archivos.h"
 #include "kernel/numeros.h"
 #include "kernel/registros.h"
+#include "kernel/rutas.h"
 #include "platform/carpetas.h"
 #include "platform/clave.h"
 #include "platform/cp1252.h"
@@ -259,6 +260,50 @@ QString TextoSinDerechoMaestro(int derecho) {
     case DerechoEliminar: return QStringLiteral("Su nivel de acceso no le permite eliminar registros");
     default: return {};
   }
+}
+
+Aviso AvisoSinDerecho(int area, int derecho) {
+  if (TieneDerecho(area, derecho)) return {};
+  if (derecho == DerechoAccesoGeneral || TextoSinDerechoMaestro(derecho).isEmpty()) {
+    // The names the menu entries of the areas refuse with.
+    static const char* const nombres[] = {"",
+                                          "Datos Generales",
+                                          "SOLICITUDES",
+                                          "ORDENES DE COMPRA",
+                                          "INGRESOS DE INSUMOS",
+                                          "ENTRADAS DE ALMACEN",
+                                          "SALIDAS DE ALMACEN",
+                                          "TRASLADOS",
+                                          "PAGOS GENERALES",
+                                          "PAGOS DE MANO DE OBRA",
+                                          "INSUMOS",
+                                          "EMPLEADOS",
+                                          "PROVEEDORES",
+                                          "CENTROS DE COSTOS",
+                                          "CONTRATOS",
+                                          "INVENTARIO",
+                                          "INFORMES DE PRESUPUESTO"};
+    const QString nombre = area >= 1 && area <= NumeroAreas ? QString::fromUtf8(nombres[area]) : QString();
+    return {QStringLiteral("Su nivel de acceso no le permite acceder a ") + nombre, Msg::Critico, {}};
+  }
+  return {TextoSinDerechoMaestro(derecho), Msg::Informacion, {}};
+}
+
+int AreaArchivoAlmacen(const QString& ruta) {
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  const std::pair<const QString*, int> areas[] = {
+      {&r.RutaSolicitudes, AreaSolicitudes}, {&r.RutaOrdenes, AreaOrdenes},
+      {&r.RutaIngresos, AreaIngresos},       {&r.RutaEntradas, AreaEntradas},
+      {&r.RutaSalidas, AreaSalidas},         {&r.RutaTraslados, AreaTraslados},
+      {&r.RutaPagosGenerales, AreaPagosGenerales}, {&r.RutaPagosMO, AreaPagosManoObra},
+      {&r.RutaInsumos, AreaInsumos},         {&r.RutaEmpleados, AreaEmpleados},
+      {&r.RutaProveedores, AreaProveedores}, {&r.RutaCentros, AreaCentros},
+      {&r.RutaContratos, AreaContratos},
+  };
+  const QString buscada = ResolverNombre(ruta);
+  for (const auto& [archivo, area] : areas)
+    if (!archivo->isEmpty() && ResolverNombre(*archivo).compare(buscada, Qt::CaseInsensitive) == 0) return area;
+  return 0;
 }
 
 QString RutaPermisosGenerales() { return CarpetaSistema() + QStringLiteral("VLMAUTHZ.DAT"); }

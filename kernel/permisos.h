@@ -92,6 +92,14 @@ bool TieneDerecho(int area, int derecho);
 // What the master windows tell an operator who lacks "Crear nuevos", "Modificar existentes"
 // or "Eliminar" of their area (an information box); empty for any other right.
 QString TextoSinDerechoMaestro(int derecho);
+// The refusal an operator without that right of that area is shown where a command of the
+// area is refused: without "Acceso general", the one its window's menu entry gives
+// ("Su nivel de acceso no le permite acceder a INSUMOS"); without "Crear nuevos",
+// "Modificar existentes" or "Eliminar", the master windows' one. Empty when he has it.
+Aviso AvisoSinDerecho(int area, int derecho);
+// The area whose records a file of the open store holds (its insumos: Insumos, its exits:
+// Salidas de Almacén ...); 0 for a file of no area.
+int AreaArchivoAlmacen(const QString& ruta);
 
 // Files.
 QString RutaPermisosGenerales();   // system folder + "VLMAUTHZ.DAT"

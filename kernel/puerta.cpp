@@ -2,15 +2,20 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QTimer>
 #include <array>
+#include <memory>
 
 #include "kernel/almacen.h"
 #include "kernel/archivos.h"
 #include "kernel/avisos.h"
 #include "kernel/cabecera.h"
 #include "kernel/estado_proceso.h"
+#include "kernel/guardia.h"
+#include "kernel/permisos.h"
 #include "kernel/rutas.h"
 #include "kernel/rutas_presupuesto.h"
+#include "platform/archivos_trabajo.h"
 #include "platform/carpetas.h"
 
 namespace velmara {
@@ -110,6 +115,19 @@ const OrdenPuerta* BuscarOrden(const QString& clave) {
   return indice.value(clave, nullptr);
 }
 
+std::vector<std::pair<int, int>> DerechosOrden(const OrdenPuerta& fila, const ContextoOrden& c) {
+  std::vector<std::pair<int, int>> d;
+  for (const QString& p : Palabras(fila.Derechos)) {
+    const QString area = p.section(u':', 0, 0), derecho = p.section(u':', 1, 1);
+    const int a = area == QLatin1String("@area") ? c.Area : area.toInt();
+    const int r = derecho.toInt();
+    Q_ASSERT_X(area == QLatin1String("@area") || (a >= 1 && a <= NumeroAreas), "puerta", qPrintable(p));
+    Q_ASSERT_X(r >= 1 && r <= NumeroDerechos, "puerta", qPrintable(p));
+    if (a >= 1 && a <= NumeroAreas && r >= 1 && r <= NumeroDerechos) d.emplace_back(a, r);
+  }
+  return d;
+}
+
 bool UsaAlmacen(const OrdenPuerta& fila) {
   return !Palabras(fila.Escribe).isEmpty() || !Palabras(fila.Lee).isEmpty();
 }
@@ -146,6 +164,20 @@ QStringList ArchivosPresupuestoOrden(const OrdenPuerta& fila, const ContextoOrde
   return rutas;
 }
 
+namespace {
+// 4. An operator may change the records of each area the row names: its "Acceso general"
+// and the right the command needs.
+RechazoPuerta RevisarDerechos(const OrdenPuerta& fila, const ContextoOrden& c) {
+  RechazoPuerta r;
+  const auto derechos = DerechosOrden(fila, c);
+  for (const auto& [area, derecho] : derechos)
+    if (r.Caja = AvisoSinDerecho(area, DerechoAccesoGeneral); !r.Vacio()) return r;
+  for (const auto& [area, derecho] : derechos)
+    if (r.Caja = AvisoSinDerecho(area, derecho); !r.Vacio()) return r;
+  return r;
+}
+}  // namespace
+
 RechazoPuerta RevisarOrden(const OrdenPuerta& fila, const ContextoOrden& c) {
   RechazoPuerta r;
   // 1. The store is still where it was opened.
@@ -171,7 +203,7 @@ RechazoPuerta RevisarOrden(const OrdenPuerta& fila, const ContextoOrden& c) {
   // is the command's own to tell ("No se encontró el presupuesto asociado").
   QString base;
   const QStringList presupuesto = ArchivosPresupuestoOrden(fila, c, &base);
-  if (presupuesto.isEmpty()) return r;
+  if (presupuesto.isEmpty()) return RevisarDerechos(fila, c);
   if (r.Caja = AvisoPresupuestoSinLectura(presupuesto); !r.Vacio()) return r;
   std::vector<ArchivoRegistrosPresupuesto> registros;
   for (const QString& e : ExtensionesPresupuesto(fila, c))
@@ -180,9 +212,188 @@ RechazoPuerta RevisarOrden(const OrdenPuerta& fila, const ContextoOrden& c) {
   // A command that writes the store's centres (an import that replaces them) must not
   // take an emptied items file for a budget without items while the centres link to them.
   const bool centros = escritos.contains(ResolverNombre(RutasAlmacen().RutaCentros));
-  if (const QString dano = DanoPresupuesto(base, registros, centros); !dano.isEmpty())
+  if (const QString dano = DanoPresupuesto(base, registros, centros); !dano.isEmpty()) {
     r.Caja = AvisoPresupuestoDanado(dano);
-  return r;
+    return r;
+  }
+  return RevisarDerechos(fila, c);
+}
+
+namespace {
+// A command at work, innermost last.
+struct OrdenActiva {
+  QString clave;
+  const OrdenPuerta* fila = nullptr;
+  ContextoOrden contexto;
+  // What it found of the store's values in memory.
+  DatosCabecera cabecera;
+  RutasPresupuestoVinculado rutasPresupuesto;
+  int sinGrabar = 0, modificado = 0, sinRespaldo = 0;
+  int aperturas = 0;
+  bool rechazada = false;
+  bool perdido = false;  // the store is no longer where it was opened: it closes at the end
+  Aviso caja;            // the refusal, told at the end (empty: told by another)
+};
+struct Obras {
+  std::vector<std::unique_ptr<OrdenActiva>> pila;
+  // A refusal met with no command at work: told once the program is back in its loop, and
+  // the store it found closed then (unless another store was opened meanwhile).
+  bool libreRechazada = false;
+  RechazoPuerta libre;
+  int libreAperturas = 0;
+  bool diciendo = false;  // a refusal is being told: its box is shown
+};
+Obras& EnCurso() {
+  static Obras o;
+  return o;
+}
+
+void Decir(const Aviso& caja) {
+  Obras& o = EnCurso();
+  const bool antes = std::exchange(o.diciendo, true);
+  Avisar(caja);
+  o.diciendo = antes;
+}
+
+void CerrarPerdido() {
+  // The closing is the program's own: what it lets go of is not judged.
+  SinJuicio libre;
+  CerrarAlmacenNoEncontrado();
+}
+
+// Whether the command that waited on an answer may go on: its row passes the gate again.
+bool SeguirOrden() {
+  Obras& o = EnCurso();
+  if (o.libreRechazada) return false;
+  if (o.pila.empty()) return true;
+  OrdenActiva& a = *o.pila.back();
+  if (a.rechazada) return false;
+  if (!a.fila) return true;
+  const RechazoPuerta r = RevisarOrden(*a.fila, a.contexto);
+  if (r.Vacio()) return true;
+  RechazarOrden(r);
+  return false;
+}
+
+bool CallarOrden() {
+  const Obras& o = EnCurso();
+  if (o.diciendo) return false;
+  if (o.libreRechazada || (!o.pila.empty() && o.pila.back()->rechazada)) return true;
+  // Nothing is asked or told over a store that is no longer where it was opened: the store's
+  // box is the one told, whatever was about to be asked of it.
+  if (!CabeceraAlmacenVigente()) {
+    RechazarOrden({AvisoAlmacenPerdido(), true});
+    return true;
+  }
+  return false;
+}
+
+[[maybe_unused]] const bool kRespuestasVigiladas =
+    (VigilarRespuestas({&SeguirOrden, &CallarOrden}), InstalarJuezArchivos(), true);
+
+void Empezar(const QString& clave, const OrdenPuerta* fila, const ContextoOrden& c) {
+  auto a = std::make_unique<OrdenActiva>();
+  a->clave = clave;
+  a->fila = fila;
+  a->contexto = c;
+  // The budget it was let read is the one judged at its later moments, whatever the link
+  // becomes meanwhile.
+  if (!c.PresupuestoFijado) {
+    a->contexto.PresupuestoFijado = true;
+    a->contexto.Presupuesto = BasePresupuesto(c);
+  }
+  a->cabecera = CabeceraAlmacen();
+  a->rutasPresupuesto = RutasPresupuesto();
+  const EstadoAlmacen& e = Almacen();
+  a->sinGrabar = e.AlmacenSinGrabar;
+  a->modificado = e.AlmacenModificado;
+  a->sinRespaldo = e.CambiosSinRespaldo;
+  a->aperturas = e.AperturasAlmacen;
+  EnCurso().pila.push_back(std::move(a));
+}
+
+void Terminar() {
+  Obras& o = EnCurso();
+  if (o.pila.empty()) return;
+  std::unique_ptr<OrdenActiva> a = std::move(o.pila.back());
+  o.pila.pop_back();
+  if (!a->rechazada) return;
+  // As it found them, unless the store it found is no longer the open one.
+  EstadoAlmacen& e = Almacen();
+  if (e.AperturasAlmacen == a->aperturas) {
+    CabeceraAlmacen() = a->cabecera;
+    RutasPresupuesto() = a->rutasPresupuesto;
+    e.AlmacenSinGrabar = a->sinGrabar;
+    e.AlmacenModificado = a->modificado;
+    e.CambiosSinRespaldo = a->sinRespaldo;
+  }
+  Decir(a->caja);
+  if (a->perdido) CerrarPerdido();
+}
+
+void TerminarLibre() {
+  Obras& o = EnCurso();
+  if (!o.libreRechazada) return;
+  const RechazoPuerta r = o.libre;
+  o.libreRechazada = false;
+  o.libre = {};
+  Decir(r.Caja);
+  if (r.AlmacenPerdido && Almacen().AperturasAlmacen == o.libreAperturas) CerrarPerdido();
+}
+
+}  // namespace
+
+void RechazarOrden(const RechazoPuerta& r) {
+  Obras& o = EnCurso();
+  if (o.pila.empty()) {
+    if (o.libreRechazada) return;
+    o.libreRechazada = true;
+    o.libre = r;
+    o.libreAperturas = Almacen().AperturasAlmacen;
+    QTimer::singleShot(0, [] { TerminarLibre(); });
+    return;
+  }
+  OrdenActiva& a = *o.pila.back();
+  if (a.rechazada) return;
+  a.rechazada = true;
+  a.caja = r.Caja;
+  a.perdido = r.AlmacenPerdido;
+  // The store is gone: every command this one runs within is refused with it, told once.
+  if (r.AlmacenPerdido)
+    for (auto& fuera : o.pila) fuera->rechazada = true;
+}
+
+bool OrdenRechazada() {
+  const Obras& o = EnCurso();
+  return o.libreRechazada || (!o.pila.empty() && o.pila.back()->rechazada);
+}
+
+const OrdenPuerta* OrdenActual(ContextoOrden* contexto) {
+  const Obras& o = EnCurso();
+  if (o.pila.empty()) return nullptr;
+  if (contexto) *contexto = o.pila.back()->contexto;
+  return o.pila.back()->fila;
+}
+
+bool PuedeAbrirVentanaAlmacen() { return !OrdenRechazada(); }
+
+OrdenEnCurso::OrdenEnCurso(const QString& clave, const ContextoOrden& c) {
+  if (!PasarPuerta(clave, c)) return;
+  pasa_ = true;
+  Empezar(clave, BuscarOrden(clave), c);
+}
+
+OrdenEnCurso::~OrdenEnCurso() {
+  if (pasa_) Terminar();
+}
+
+bool OrdenEnCurso::Rechazada() const { return pasa_ && OrdenRechazada(); }
+
+bool EjecutarOrden(const QString& clave, const ContextoOrden& c, const std::function<void()>& accion) {
+  const OrdenEnCurso orden(clave, c);
+  if (!orden) return false;
+  accion();
+  return true;
 }
 
 bool PasarPuerta(const QString& clave, const ContextoOrden& c) {
@@ -197,10 +408,15 @@ bool PasarPuerta(const QString& clave, const ContextoOrden& c) {
     if (AvisoSinFila()) AvisoSinFila()(clave);
     return true;
   }
+  // Within a command refused meanwhile nothing more goes on, and nothing more is told.
+  if (OrdenRechazada()) return false;
   const RechazoPuerta r = RevisarOrden(*fila, c);
   if (r.Vacio()) return true;
-  Avisar(r.Caja);
-  if (r.AlmacenPerdido) CerrarAlmacenNoEncontrado();
+  // The store is gone: the command at work that would run this one is refused with it, told
+  // and the store closed at its end (with none at work, once the program is back in its loop:
+  // no window is taken away under the key or click that found it out).
+  if (r.AlmacenPerdido) RechazarOrden(r);
+  else Decir(r.Caja);
   return false;
 }
 
@@ -211,10 +427,20 @@ qint64 VecesPreguntada() { return Registro().veces; }
 qint64 VecesPreguntada(const QString& clave) { return Registro().porClave.value(clave, 0); }
 void OlvidarOrdenesPreguntadas() { Registro() = Preguntas{}; }
 
+namespace {
+void ReiniciarOrdenes() {
+  OlvidarOrdenesPreguntadas();
+  EnCurso().pila.clear();
+  EnCurso().libreRechazada = false;
+  EnCurso().libre = {};
+  EnCurso().diciendo = false;
+}
+}  // namespace
+
 // Back to the start state with the rest of the process (tests run each case from there).
 namespace {
 [[maybe_unused]] const bool kReinicioRegistrado =
-    EstadoProceso::Registrar(CapaEstado::Nucleo, "puerta", &OlvidarOrdenesPreguntadas);
+    EstadoProceso::Registrar(CapaEstado::Nucleo, "puerta", &ReiniciarOrdenes);
 }  // namespace
 
 }  // namespace velmara

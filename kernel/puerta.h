@@ -29,6 +29,8 @@
 #include <QStringList>
 #include <functional>
 #include <span>
+#include <utility>
+#include <vector>
 
 #include "platform/mensajes.h"
 
@@ -44,11 +46,16 @@ namespace velmara {
 //    "CRN"), of the budget the context names (the store's link unless the window names
 //    another one, as the path typed in "Datos Generales"); "@presupuesto": the budget files
 //    the window's saves check against (the context's PresupuestoVentana).
+//  - `Derechos`: the areas whose records the command creates, changes, deletes, sorts, marks
+//    or imports, each as "<area>:<right>" (kernel/permisos.h: "10:2" Insumos, Crear
+//    nuevos), "@area:<right>" for the area of the window it belongs to (the context's
+//    Area); an operator needs each area's "Acceso general" and that right.
 struct OrdenPuerta {
   const char* Clave;
   const char* Escribe = "";
   const char* Lee = "";
   const char* Presupuesto = "";
+  const char* Derechos = "";
 };
 
 // What the window knows of a command's files when it asks the gate.
@@ -63,6 +70,8 @@ struct ContextoOrden {
   // The window's files are the program's own (the chart of accounts), no store's: the
   // store's place does not concern them.
   bool FueraDelAlmacen = false;
+  // "@area": the area of the records the window shows (0: none, the administrator's).
+  int Area = 0;
 };
 
 // Every command of the program, in one table.
@@ -78,6 +87,8 @@ QStringList ArchivosLeidosOrden(const OrdenPuerta& fila, const ContextoOrden& c 
 QStringList ArchivosPresupuestoOrden(const OrdenPuerta& fila, const ContextoOrden& c = {}, QString* base = nullptr);
 // Whether the row touches the open store's files (rule 1 covers it).
 bool UsaAlmacen(const OrdenPuerta& fila);
+// The areas and rights a row names, in that context (the window's area for "@area").
+std::vector<std::pair<int, int>> DerechosOrden(const OrdenPuerta& fila, const ContextoOrden& c = {});
 
 // The refusal of the first rule a command breaks: empty when it may go on.
 struct RechazoPuerta {
@@ -92,8 +103,68 @@ RechazoPuerta RevisarOrden(const OrdenPuerta& fila, const ContextoOrden& c = {})
 // was opened, the registered closing closes it (RegistrarCierreAlmacenPerdido). True when
 // the command may go on. A key missing from the table is a fault of the program: it is
 // written to the error output and told to the hook below (the tests fail on it), and the
-// command goes on as before there was a gate.
+// command goes on as before there was a gate. A command that passes is at work until its
+// end (OrdenEnCurso below): PasarPuerta alone serves a check that leads to nothing more.
 bool PasarPuerta(const QString& clave, const ContextoOrden& c = {});
+
+// ---- A command at work ------------------------------------------------------------------
+//
+// A command that passed the gate is at work until it ends: a question, a chooser or a
+// dialog it waits on may take minutes, and its writes come later, in engines that run
+// long tasks. While it is at work:
+//  - after every answer it waited on, its row passes the gate again before it goes on
+//    (platform/mensajes.h: VigilarRespuestas);
+//  - every file it creates, replaces, appends to, renames or deletes beside the store, and
+//    every budget file its row reads, is judged at the moment it is touched
+//    (kernel/guardia.h): the store where it was opened, the file this user's to write, the
+//    budget sound.
+// A refusal at any of those moments refuses the whole command, as if at its start: its
+// user is told once (the box at its end, over the window in use), every later question,
+// chooser and dialog of it gives up unasked, every later write of a store file is refused,
+// no window of the store opens, and what it changed of the store's values in memory (the
+// header, the budget link, the flags) is put back as it found them. For a store that is
+// no longer where it was opened the store is closed at its end, and every command it ran
+// within is refused too.
+class OrdenEnCurso {
+ public:
+  // Passes the gate with that key (PasarPuerta); at work while Pasa().
+  explicit OrdenEnCurso(const QString& clave, const ContextoOrden& c = {});
+  // None: nothing at work (a refusal handed back where an object is asked for).
+  OrdenEnCurso() = default;
+  ~OrdenEnCurso();
+  OrdenEnCurso(const OrdenEnCurso&) = delete;
+  OrdenEnCurso& operator=(const OrdenEnCurso&) = delete;
+  // Handed on whole: the command stays at work until the object it went to ends.
+  OrdenEnCurso(OrdenEnCurso&& o) noexcept : pasa_(std::exchange(o.pasa_, false)) {}
+  OrdenEnCurso& operator=(OrdenEnCurso&&) = delete;
+  bool Pasa() const { return pasa_; }
+  explicit operator bool() const { return pasa_; }
+  // Refused at a later moment (the store moved, a file or the budget while it waited).
+  bool Rechazada() const;
+
+ private:
+  bool pasa_ = false;
+};
+
+// The command behind the gate, at work for the whole of `accion`. False when refused at
+// the gate (the action does not run).
+bool EjecutarOrden(const QString& clave, const ContextoOrden& c, const std::function<void()>& accion);
+inline bool EjecutarOrden(const QString& clave, const std::function<void()>& accion) {
+  return EjecutarOrden(clave, ContextoOrden{}, accion);
+}
+
+// The row and context of the command at work now (the innermost), or null.
+const OrdenPuerta* OrdenActual(ContextoOrden* contexto = nullptr);
+// Whether the command at work now was refused after it began (it then runs out without
+// asking, writing or opening anything more). False when none is at work.
+bool OrdenRechazada();
+// Refuses the command at work now (the judge of the files, a check after an answer): the
+// box is shown once, at its end; for a store lost, the store closes then. Without a
+// command at work the box is shown, and the store closed, once the program is back in its
+// event loop. A second refusal of the same command is not told again.
+void RechazarOrden(const RechazoPuerta& r);
+// Whether a window of the store may open now: not while a refused command runs out.
+bool PuedeAbrirVentanaAlmacen();
 using AvisoOrdenSinFila = void (*)(const QString& clave);
 void FijarAvisoOrdenSinFila(AvisoOrdenSinFila aviso);
 
@@ -109,7 +180,7 @@ void ConectarOrdenSenal(Objeto* objeto, Senal senal, const QString& clave, std::
                         std::function<ContextoOrden()> contexto = {}) {
   objeto->setProperty(kPropiedadOrden, clave);
   QObject::connect(objeto, senal, objeto, [clave, accion = std::move(accion), contexto = std::move(contexto)] {
-    if (PasarPuerta(clave, contexto ? contexto() : ContextoOrden{})) accion();
+    EjecutarOrden(clave, contexto ? contexto() : ContextoOrden{}, accion);
   });
 }
 // A button (QAbstractButton and its kin): its clicked signal.

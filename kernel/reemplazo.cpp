@@ -371,6 +371,13 @@ bool ReemplazarArchivos(const QString& base, const QString& rutaDiario, const st
       return false;
     }
   }
+  // Every target judged now, before anything is made (kernel/guardia.h): none is replaced
+  // when one may not be.
+  for (const SalidaReemplazo& s : salidas)
+    if (const int e = JuzgarArchivo(QFile::encodeName(s.destino), s.datos ? UsoArchivo::Crear : UsoArchivo::Borrar)) {
+      if (fallo) *fallo = FalloDeSistema(s.destino, e);
+      return false;
+    }
   // Which files changed: those the task left untouched need no look, the others are
   // compared with the disk side by side.
   std::vector<char> iguales(salidas.size(), 0);
@@ -572,6 +579,8 @@ bool EsTemporalDe(const QString& destino, const QString& temporal) {
 }  // namespace
 
 bool CompletarReemplazoPendiente(const ArchivosDeReemplazo& a, QString* error) {
+  // A replacement cut short is finished whatever command finds it.
+  const SinJuicio terminando;
   if (error) error->clear();
   const QString& ruta = a.diario;
   if (!QFileInfo::exists(ruta)) {

@@ -154,6 +154,9 @@ bool ArchivoRegistros::LeerVarios(int64_t n, int64_t cuantos, std::string* regs)
 }
 
 bool ArchivoRegistros::EscribirEn(int64_t desplazamiento, std::string_view datos) {
+  // A file held open is judged at each write: its store may have moved since it was opened.
+  if (JuzgarArchivo(QFile::encodeName(ruta_), UsoArchivo::Escribir) != 0)
+    return Fallo(QStringLiteral("No se pudo grabar en el archivo:\n%1\n%2").arg(ruta_, TextoErrno(errno)));
   size_t hecho = 0;
   while (hecho < datos.size()) {
     const ssize_t r = ::pwrite(fd_, datos.data() + hecho, datos.size() - hecho, off_t(desplazamiento) + off_t(hecho));
@@ -230,7 +233,7 @@ bool ArchivoRegistros::Truncar(int64_t n) {
   if (n < 0 || n > NumRegistros())
     return Fallo(QStringLiteral("No se puede acortar el archivo:\n%1\na %2 registros.").arg(ruta_).arg(n));
   if (!GuardarSobrantes()) return false;
-  if (::ftruncate(fd_, off_t(n * largo_)) != 0) {
+  if (JuzgarArchivo(QFile::encodeName(ruta_), UsoArchivo::Escribir) != 0 || ::ftruncate(fd_, off_t(n * largo_)) != 0) {
     const int e = errno;
     return Fallo(QStringLiteral("No se pudo acortar el archivo:\n%1\n%2").arg(ruta_, TextoErrno(e)));
   }
@@ -305,7 +308,7 @@ bool RecorrerRegistros(const QString& ruta, int largo, QString* error,
                        const std::function<void(std::string_view)>& f) {
   constexpr int64_t kBytesBloque = 1 << 20;  // read at a time
   if (largo <= 0 || !ExisteArchivo(ruta)) return true;
-  const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);
+  const int fd = AbrirArchivo(QFile::encodeName(ruta), O_RDONLY | O_CLOEXEC);
   struct stat st {};
   if (fd < 0 || ::fstat(fd, &st) != 0) {
     const int e = errno;

@@ -1,4 +1,5 @@
 #include "kernel/rutas.h"
+#include "platform/archivos_trabajo.h"
 
 #include <QDir>
 #include <QFile>
@@ -350,9 +351,9 @@ bool MoverArchivosAdicionales(const QString& viejaBase, const QString& nuevaBase
   const qsizetype largo = QFileInfo(viejaBase).fileName().size();
   for (const QString& origen : ArchivosAdicionalesAlmacen(viejaBase)) {
     const QString destino = nuevaBase + QFileInfo(origen).fileName().mid(largo);
-    if (::rename(QFile::encodeName(origen).constData(), QFile::encodeName(destino).constData()) == 0) continue;
+    if (RenombrarSobre(QFile::encodeName(origen), QFile::encodeName(destino)) == 0) continue;
     // Another file system (a store pasted into another disk): copied, then the old one goes.
-    ok = errno == EXDEV && CopiarSobre(origen, destino) && QFile::remove(origen) && ok;
+    ok = errno == EXDEV && CopiarSobre(origen, destino) && BorrarRuta(QFile::encodeName(origen)) == 0 && ok;
   }
   return ok;
 }

@@ -574,6 +574,14 @@ bool TransaccionAlmacen::Confirmar() {
     Descartar();
     return true;
   }
+  // Every file it writes judged now, before anything is made: the store still where it was
+  // opened, each file this user's to write (kernel/guardia.h).
+  for (Archivo* a : cambiados)
+    if (JuzgarArchivo(Nativo(a->ruta), a->existia ? UsoArchivo::Escribir : UsoArchivo::Crear) != 0) {
+      FalloErrno(a->ruta, errno);
+      Descartar();
+      return false;
+    }
 
   // The advance: each range of a file saved aside, then written; a file replaced whole, or
   // cut, counts one more each time.
@@ -791,7 +799,8 @@ bool TransaccionAlmacen::Confirmar() {
   if (!ok) {
     if (e == EEXIST) Fallo(fallido, QStringLiteral("Otro usuario creó el archivo durante la grabación."));
     else FalloErrno(fallido, e, false);
-    // 6. Put back, from memory, every file the save reached, the last first.
+    // 6. Put back, from memory, every file the save reached, the last first: never refused.
+    const SinJuicio deshaciendo;
     bool restaurado = true;
     QString motivo;
     for (size_t i = cambiados.size(); i-- > 0;) {
@@ -829,6 +838,8 @@ bool TransaccionAlmacen::Confirmar() {
 }
 
 bool DeshacerTransaccionesPendientes(const QString& base, QString* error) {
+  // What a save cut short left is put back whatever command finds it.
+  const SinJuicio deshaciendo;
   if (error) error->clear();
   if (base.trimmed().isEmpty()) return true;
   const QFileInfo fb(base);

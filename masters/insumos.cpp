@@ -352,7 +352,9 @@ MiembroMaestro MiembroInsumos() {
   m.Aviso = &AvisoInsumos;
   m.TeclaPropia = [](LogicaVentanaEditor& v, int codigo, int shift) {
     if (codigo != 'W' || shift != (Mayus::Ctrl | Mayus::Shift)) return false;
-    EliminarInsumosRepetidos(v);
+    // Behind the gate before its progress shows: the documents' lines move to the insumo kept.
+    const OrdenEnCurso orden = v.OrdenVentana(QStringLiteral("Insumos|Purgar Insumos [Ctrl+May+W]"));
+    if (orden) EliminarInsumosRepetidos(v);
     return true;
   };
   m.AlDescargar = [](LogicaVentanaEditor& v) { v.Editor().ColumnasAvisoCambio.clear(); };

@@ -6,6 +6,8 @@
 #include "editor/teclas_editor.h"
 #include "kernel/almacen.h"
 #include "kernel/bloqueos.h"
+#include "kernel/cabecera.h"
+#include "kernel/rutas.h"
 #include "kernel/cambio_codigos.h"
 #include "kernel/estado_proceso.h"
 #include "kernel/textos.h"
@@ -96,9 +98,26 @@ void LogicaMaestro::InstalarGanchos() {
   Editor().Ganchos.Grabar = [this](const RegistrosPagina& registros, bool) {
     const TablaCambiosCodigo pares = cascada_ ? ParesCambiados(Editor()) : TablaCambiosCodigo{};
     cascada_ = false;
-    return GrabarConCascada(pares, ACp1252(m_.TipoCambio),
-                            [&](TransaccionAlmacen& tx) { return Editor().EscribirPagina(tx, registros); });
+    // A changed initial balance makes the store's rebuild due: the mark is written with the
+    // page, never the page without it.
+    const bool marca = CambioCampoVigilado != 0;
+    const ResultadoTransaccion r =
+        GrabarConCascada(pares, ACp1252(m_.TipoCambio), [&](TransaccionAlmacen& tx) {
+          return Editor().EscribirPagina(tx, registros) && (!marca || GrabarMarcaReconstruccion(tx, -1));
+        });
+    if (r.Correcto && marca) {
+      Almacen().AlmacenModificado = -1;
+      CambioCampoVigilado = 0;
+    }
+    return r;
   };
+}
+
+QStringList LogicaMaestro::ArchivosEscritos() const {
+  QStringList r;
+  if (!m_.TipoCambio.isEmpty() && !ParesCambiados(Editor()).empty()) r << ArchivosDelAlmacen();
+  if (CambioCampoVigilado != 0) r << RutasAlmacen().RutaPrincipal;
+  return r;
 }
 
 bool LogicaMaestro::TeclaDeVentana(int codigo, int shift) const {

@@ -54,6 +54,10 @@ class LogicaMaestro : public LogicaVentanaEditor {
   QString Aviso(const QString& palabra) override;
   ArchivoComando ArchivoDeComandos() override;
   bool TeclaDeVentana(int codigo, int shift) const override;
+  // What its save writes beside the page: every file that names a code the page changed,
+  // and the header's rebuild mark when a watched field changed (the insumos' initial
+  // balances).
+  QStringList ArchivosEscritos() const override;
 
  protected:
   void InstalarGanchos() override;

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace velmara {
@@ -26,6 +27,37 @@ int ConSuModo(int fd, const QByteArray& ruta) {
 }
 }  // namespace
 
+namespace {
+JuezArchivos gJuez = nullptr;
+thread_local int gSinJuicio = 0;
+// The judge works with the program's state, which is the main thread's: the files a task
+// writes on threads of its own beside it are judged when the main thread puts them in place.
+const std::thread::id kHiloPrincipal = std::this_thread::get_id();
+// Whether the flags of an open() write the file.
+UsoArchivo UsoDeBanderas(int flags) {
+  if (flags & (O_CREAT | O_TRUNC)) return UsoArchivo::Crear;
+  return (flags & O_ACCMODE) == O_RDONLY ? UsoArchivo::Leer : UsoArchivo::Escribir;
+}
+}  // namespace
+
+void FijarJuezArchivos(JuezArchivos juez) { gJuez = juez; }
+
+int JuzgarArchivo(const char* ruta, UsoArchivo uso) {
+  if (!gJuez || gSinJuicio > 0 || std::this_thread::get_id() != kHiloPrincipal) return 0;
+  const int e = gJuez(ruta, uso);
+  if (e != 0) errno = e;
+  return e;
+}
+
+SinJuicio::SinJuicio() { ++gSinJuicio; }
+SinJuicio::~SinJuicio() { --gSinJuicio; }
+bool SinJuicio::Activo() { return gSinJuicio > 0; }
+
+int BorrarRuta(const QByteArray& ruta) {
+  if (JuzgarArchivo(ruta, UsoArchivo::Borrar) != 0) return -1;
+  return ::unlink(ruta.constData());
+}
+
 int CrearArchivoUnico(QByteArray* plantilla, int sufijo) {
   static const char kLetras[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   const qsizetype fin = plantilla->size() - sufijo;
@@ -33,6 +65,7 @@ int CrearArchivoUnico(QByteArray* plantilla, int sufijo) {
     errno = EINVAL;
     return -1;
   }
+  if (JuzgarArchivo(*plantilla, UsoArchivo::Crear) != 0) return -1;
   for (int intento = 0; intento < 10000; ++intento) {
     unsigned char azar[6];
     if (::getrandom(azar, sizeof azar, 0) != ssize_t(sizeof azar)) {
@@ -86,6 +119,7 @@ void VigilarRenombres(AntesDeRenombrar antes, DespuesDeRenombrar despues) {
 }
 
 int RenombrarSobre(const QByteArray& de, const QByteArray& a, unsigned banderas) {
+  if (JuzgarArchivo(de, UsoArchivo::Renombrar) != 0 || JuzgarArchivo(a, UsoArchivo::Renombrar) != 0) return -1;
   const bool avisar = gAntes && gDespues && gAntes(a.constData());
   int r;
   do {
@@ -107,6 +141,7 @@ int AjustarModoArchivoCreado(int fd, const QByteArray& ruta) {
 }
 
 int AbrirArchivo(const QByteArray& ruta, int flags) {
+  if (JuzgarArchivo(ruta, UsoDeBanderas(flags)) != 0) return -1;
   if (!(flags & O_CREAT)) return ::open(ruta.constData(), flags);
   for (int intento = 0; intento < 100; ++intento) {
     int fd;

@@ -12,6 +12,42 @@
 
 namespace velmara {
 
+// ---- The judge of the program's files ----
+//
+// Every creation, replacement, append, rename or deletion of a file by the program, and
+// every opening of a file to read or write it, passes through here first (AbrirArchivo,
+// CrearArchivoUnico, CrearTemporalDe, RenombrarSobre, BorrarRuta and the kernel's readers
+// and writers), so that what keeps a store safe is checked at the moment a file is
+// touched, not only when the command that touches it was given. The kernel registers the
+// judge (kernel/guardia.h); without one everything goes on.
+enum class UsoArchivo {
+  Leer,       // opened to read
+  Escribir,   // opened to write in place, or written in place
+  Crear,      // made anew (a work file beside it included)
+  Renombrar,  // renamed, or another file renamed onto it
+  Borrar,     // deleted, or sent to the trash
+};
+// 0: it may go on; otherwise the system error the call then fails with.
+using JuezArchivos = int (*)(const char* ruta, UsoArchivo uso);
+void FijarJuezArchivos(JuezArchivos juez);
+// What the judge says of that path (0 without a judge, or while a SinJuicio holds). A
+// refusal sets errno too.
+int JuzgarArchivo(const char* ruta, UsoArchivo uso);
+inline int JuzgarArchivo(const QByteArray& ruta, UsoArchivo uso) { return JuzgarArchivo(ruta.constData(), uso); }
+// Held while the program puts back what a task began (a save undone, a file given back)
+// and removes its own work files: that is never refused, or a refusal would leave half a
+// change behind.
+class SinJuicio {
+ public:
+  SinJuicio();
+  ~SinJuicio();
+  SinJuicio(const SinJuicio&) = delete;
+  SinJuicio& operator=(const SinJuicio&) = delete;
+  static bool Activo();
+};
+// unlink() behind the judge. 0, or -1 with errno.
+int BorrarRuta(const QByteArray& ruta);
+
 // Creates a file that did not exist, named after the pattern with its six characters
 // "XXXXXX" before the last `sufijo` ones replaced by characters of its own (as mkstemp
 // and mkstemps do), open for reading and writing and closed on exec; the pattern then

@@ -335,6 +335,7 @@ bool ElegirArchivo(int tipo, QString* valor, const QString& directorioDatos, con
   if (carpeta.isEmpty() && t.carpetaDatos) carpeta = directorioDatos;
 
   QString elegido;
+  if (RespuestasCalladas()) return false;
   if (GuionUsuario::Activo()) {
     // The question is recorded with its kind, title and first folder; a cancel is an
     // empty answer or a refused one.
@@ -348,7 +349,7 @@ bool ElegirArchivo(int tipo, QString* valor, const QString& directorioDatos, con
     PrepararDialogoArchivo(&d, tipo, carpeta, nombreInicial);
     if (d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty()) elegido = d.selectedFiles().first();
   }
-  if (elegido.isEmpty()) return false;
+  if (!SeguirTrasRespuesta() || elegido.isEmpty()) return false;
   elegido = QDir::fromNativeSeparators(elegido);
 
   const QString carpetaElegida = Carpeta(elegido);

@@ -300,13 +300,15 @@ QString ElegirCarpeta(QWidget* propietario, const QString& titulo, const QString
   Q_UNUSED(banderas);  // only file-system folders exist here
   const QString inicial = carpetaInicial.isEmpty() ? QString() : SinBarraFinal(carpetaInicial);
   QString elegida;
+  if (RespuestasCalladas()) return {};
   if (GuionUsuario::Activo()) {
     bool aceptado = false;
     GuionUsuario::TomarRespuesta(QStringLiteral("ElegirCarpeta"), titulo, nullptr, &elegida, &aceptado);
-    if (!aceptado) return {};
+    if (!aceptado) elegida.clear();
   } else {
     elegida = MostrarDialogoCarpeta(propietario, titulo, inicial);
   }
+  if (!SeguirTrasRespuesta()) return {};
   return SinBarraFinal(elegida);
 }
 

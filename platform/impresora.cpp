@@ -262,11 +262,12 @@ QStringList ImpresorasDisponibles() {
 
 bool ConfigurarImpresora(QWidget* padre, const QString& titulo) {
   QPrinter& i = ImpresoraSistema();
+  if (RespuestasCalladas()) return false;
   if (GuionUsuario::Activo() && !HayGuionDialogos()) {
     QString respuesta;
     bool aceptado = false;
     GuionUsuario::TomarRespuesta(QStringLiteral("Impresora"), titulo, nullptr, &respuesta, &aceptado);
-    if (!aceptado || respuesta.isEmpty()) return false;
+    if (!SeguirTrasRespuesta() || !aceptado || respuesta.isEmpty()) return false;
     ElegirDestino(i, respuesta.section(u'|', 0, 0));
     const QString orientacion = respuesta.section(u'|', 1, 1);
     if (orientacion == QStringLiteral("H")) i.setPageOrientation(QPageLayout::Landscape);
@@ -286,6 +287,7 @@ bool ConfirmarDestinoImpresion(QWidget* padre, const QString& sugerido) {
     propuesto = QDir(carpeta).filePath(QFileInfo(sugerido).fileName());
   }
   QString archivo;
+  if (RespuestasCalladas()) return false;
   if (GuionUsuario::Activo()) {
     bool aceptado = false;
     GuionUsuario::TomarRespuesta(QStringLiteral("ArchivoPdf"), propuesto, nullptr, &archivo, &aceptado);
@@ -293,6 +295,7 @@ bool ConfirmarDestinoImpresion(QWidget* padre, const QString& sugerido) {
   } else {
     archivo = PedirArchivoPdf(padre, QStringLiteral("Imprimir en Archivo PDF"), QStringLiteral("Imprimir"), propuesto);
   }
+  if (!SeguirTrasRespuesta()) return false;
   archivo = QDir::fromNativeSeparators(archivo.trimmed());
   if (archivo.isEmpty()) return false;
   if (!EsPdf(archivo)) archivo += QStringLiteral(".pdf");

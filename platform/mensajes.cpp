@@ -93,11 +93,18 @@ int BotonPorDefectoEstilo(int estilo) {
 void RegistrarServicioMensajes(ServicioMensajes* servicio) { Servicio() = servicio; }
 ServicioMensajes* ServicioMensajesRegistrado() { return Servicio(); }
 
-int MsgBox(const QString& texto, int estilo, const QString& titulo) {
+namespace {
+VigilanteRespuestas& Vigilante() {
+  static VigilanteRespuestas v;
+  return v;
+}
+
+int Caja(const QString& texto, int estilo, const QString& titulo) {
   auto& g = Guion();
   if (g.activo) {
     int r = BotonPorDefectoEstilo(estilo);
     const std::vector<int> botones = BotonesEstilo(estilo);
+    if (botones.size() > 1) GuionUsuario::Preguntando(QStringLiteral("MsgBox"), texto);
     // In strict mode a one-button box is a notice: it takes no queued answer.
     RespuestaGuion x;
     if ((botones.size() > 1 || !g.estricto) && TomarDeLaCola(QStringLiteral("MsgBox"), texto, botones, &x))
@@ -110,12 +117,36 @@ int MsgBox(const QString& texto, int estilo, const QString& titulo) {
   qWarning("%s: %s", qUtf8Printable(Titulo(titulo)), qUtf8Printable(texto));
   return BotonPorDefectoEstilo(estilo);
 }
+}  // namespace
+
+void VigilarRespuestas(VigilanteRespuestas v) { Vigilante() = v; }
+bool SeguirTrasRespuesta() { return !Vigilante().Seguir || Vigilante().Seguir(); }
+bool RespuestasCalladas() { return Vigilante().Callar && Vigilante().Callar(); }
+
+int RespuestaQueDesiste(int estilo) {
+  const std::vector<int> b = BotonesEstilo(estilo);
+  if (std::find(b.begin(), b.end(), int(RespCancelar)) != b.end()) return RespCancelar;
+  if (std::find(b.begin(), b.end(), int(RespNo)) != b.end()) return RespNo;
+  if (std::find(b.begin(), b.end(), int(RespAbortar)) != b.end()) return RespAbortar;
+  return b.front();
+}
+
+int MsgBox(const QString& texto, int estilo, const QString& titulo) {
+  if (RespuestasCalladas()) return RespuestaQueDesiste(estilo);
+  const int r = Caja(texto, estilo, titulo);
+  // A question's answer: the command goes on only while what it was let do still holds.
+  if (BotonesEstilo(estilo).size() > 1 && !SeguirTrasRespuesta())
+    return RespuestaQueDesiste(estilo);
+  return r;
+}
 
 int MostrarAviso(const Aviso& aviso) { return aviso.Vacio() ? 0 : MsgBox(aviso.Texto, aviso.Estilo, aviso.Titulo); }
 
-QString InputBox(const QString& pregunta, const QString& titulo, const QString& inicial, bool* aceptado) {
+namespace {
+QString Entrada(const QString& pregunta, const QString& titulo, const QString& inicial, bool* aceptado) {
   auto& g = Guion();
   if (g.activo) {
+    GuionUsuario::Preguntando(QStringLiteral("InputBox"), pregunta);
     RespuestaGuion r{0, QString(), false, QString()};
     RespuestaGuion x;
     if (TomarDeLaCola(QStringLiteral("InputBox"), pregunta, {RespAceptar, RespCancelar}, &x)) r = x;
@@ -132,6 +163,16 @@ QString InputBox(const QString& pregunta, const QString& titulo, const QString& 
   }
   if (aceptado) *aceptado = false;
   return {};
+}
+}  // namespace
+
+QString InputBox(const QString& pregunta, const QString& titulo, const QString& inicial, bool* aceptado) {
+  bool ok = false;
+  QString t;
+  if (!RespuestasCalladas()) t = Entrada(pregunta, titulo, inicial, &ok);
+  if (ok && !SeguirTrasRespuesta()) ok = false;
+  if (aceptado) *aceptado = ok;
+  return ok ? t : QString();
 }
 
 void GuionUsuario::Activar() { Guion().activo = true; }
@@ -170,9 +211,23 @@ bool GuionUsuario::SeMostro(const QString& fragmento) {
   return false;
 }
 
+namespace {
+GuionUsuario::AlPreguntar& AlPreguntarGuion() {
+  static GuionUsuario::AlPreguntar f;
+  return f;
+}
+}  // namespace
+
+void GuionUsuario::FijarAlPreguntar(AlPreguntar f) { AlPreguntarGuion() = std::move(f); }
+void GuionUsuario::Preguntando(const QString& clase, const QString& texto) {
+  // A copy: the test may set another while it runs.
+  if (AlPreguntar f = AlPreguntarGuion()) f(clase, texto);
+}
+
 bool GuionUsuario::TomarRespuesta(const QString& clase, const QString& texto, int* codigo, QString* textoRespuesta,
                                   bool* aceptado) {
   auto& g = Guion();
+  Preguntando(clase, texto);
   RespuestaGuion r{RespCancelar, QString(), false, QString()};
   RespuestaGuion x;
   const bool hubo = TomarDeLaCola(clase, texto, {}, &x);

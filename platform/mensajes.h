@@ -4,6 +4,7 @@
 // start-up, the tests the scripted user (GuionUsuario), and the engine only asks.
 #pragma once
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace velmara {
@@ -62,6 +63,28 @@ ServicioMensajes* ServicioMensajesRegistrado();
 std::vector<int> BotonesEstilo(int estilo);
 int BotonPorDefectoEstilo(int estilo);
 
+// ---- The command that waits on an answer ----
+//
+// A command may wait minutes on a question, a chooser or a dialog, and what it was let do
+// when it was given (the store where it was, the files its user's to write, the budget
+// sound) may no longer hold once the user answers. So every answer is watched: the kernel
+// registers who judges (kernel/puerta.h). After each question (a box of more than one
+// button, an input box, a chooser, a dialog accepted) `Seguir` says whether the command
+// may go on; when it may not, its user has been told and the answer becomes the one that
+// gives up (Cancelar where the box has it, else No; an input or a choice cancelled; a
+// dialog rejected). While `Callar` is true (a refused command running out) no box, input,
+// chooser or dialog is shown: each takes that answer at once and is not recorded.
+struct VigilanteRespuestas {
+  bool (*Seguir)() = nullptr;
+  bool (*Callar)() = nullptr;
+};
+void VigilarRespuestas(VigilanteRespuestas v);
+// True when no judge is registered or it lets the command go on.
+bool SeguirTrasRespuesta();
+bool RespuestasCalladas();
+// The answer of a box of that style that gives up.
+int RespuestaQueDesiste(int estilo);
+
 // What a scripted run recorded of each question.
 struct MensajeMostrado {
   QString texto;
@@ -108,6 +131,12 @@ class GuionUsuario {
   // next scripted answer. Returns false when the queue held no answer for it.
   static bool TomarRespuesta(const QString& clase, const QString& texto, int* codigo, QString* textoRespuesta,
                              bool* aceptado);
+  // Called as each question is put (a box of more than one button, an input box, a
+  // chooser, a dialog), before its answer is taken: a test puts a fault in place there,
+  // as another user would while the question waits.
+  using AlPreguntar = std::function<void(const QString& clase, const QString& texto)>;
+  static void FijarAlPreguntar(AlPreguntar f);
+  static void Preguntando(const QString& clase, const QString& texto);
 };
 
 }  // namespace velmara

@@ -429,11 +429,8 @@ void CerrarVentanasAbiertas(const std::function<bool(QWidget*)>& exceptuar) {
       w->close();
 }
 
-int EjecutarDialogo(QDialog& d) {
-  // A dialog asked for without its window, or for the main window while a working window
-  // is open, belongs to the window in front.
-  if (QWidget* padre = PadreDialogo(d.parentWidget()); padre && padre != d.parentWidget() && padre != &d)
-    d.setParent(padre, d.windowFlags());
+namespace {
+int MostrarDialogo(QDialog& d) {
   const DialogoEnCurso enCurso(d);
   if (!GuionUsuario::Activo()) {
     FocoDevuelto foco;
@@ -441,12 +438,33 @@ int EjecutarDialogo(QDialog& d) {
   }
   if (GuionDialogo()) {
     FocoDevuelto foco;
+    GuionUsuario::Preguntando(QStringLiteral("Dialogo"), d.windowTitle());
     GuionDialogo()(d);
     return d.result();
   }
   GuionUsuario::TomarRespuesta(QStringLiteral("Dialogo"), d.windowTitle(), nullptr, nullptr, nullptr);
   d.reject();
   return d.result();
+}
+}  // namespace
+
+int EjecutarDialogo(QDialog& d) {
+  // A refused command that runs out opens nothing more.
+  if (RespuestasCalladas()) {
+    d.setResult(QDialog::Rejected);
+    return QDialog::Rejected;
+  }
+  // A dialog asked for without its window, or for the main window while a working window
+  // is open, belongs to the window in front.
+  if (QWidget* padre = PadreDialogo(d.parentWidget()); padre && padre != d.parentWidget() && padre != &d)
+    d.setParent(padre, d.windowFlags());
+  const int r = MostrarDialogo(d);
+  // The command that waited on it goes on only while what it was let do still holds.
+  if (!SeguirTrasRespuesta()) {
+    d.setResult(QDialog::Rejected);
+    return QDialog::Rejected;
+  }
+  return r;
 }
 
 }  // namespace velmara

@@ -374,7 +374,8 @@ void VentanaInforme::PulsarBoton(int i) {
   // The gate first: a new listing, or the window's own command, reads the store and may
   // write beside it; finding, printing what is shown, the font and the help do not.
   // (A store closed under the window takes it along: the closing closes its windows.)
-  if (!PasarPuerta(ClaveBoton(k))) return;
+  const OrdenEnCurso orden(ClaveBoton(k));
+  if (!orden) return;
   franja_->Pulsar(i, k.Accion == AccionBotonInforme::Orden && k.Modo == def_.NumeroListado);
   switch (k.Accion) {
     case AccionBotonInforme::Orden: ElegirModo(k.Modo); break;

@@ -504,7 +504,8 @@ void Velmaraf::EjecutarOrden(const QString& nombre) {
   // files and the budget's that the entry uses readable (and writable where it writes).
   ContextoOrden contexto;
   if (const int codigo = CodigoVentanaEntrada(nombre); codigo > 0) contexto.Leidos = ArchivosVentanaDatos(codigo);
-  if (!PasarPuerta(nombre, contexto)) return;
+  const OrdenEnCurso orden(nombre, contexto);
+  if (!orden) return;
   auto habilitar = [this](bool si) { HabilitarPrincipal(si); };
   if (auto it = OpcionesPrincipales().find(nombre); it != OpcionesPrincipales().end()) {
     AbrirOpcionMenu(it->second);
@@ -679,11 +680,11 @@ void Velmaraf::keyPressEvent(QKeyEvent* e) {
   if ((e->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier)) ==
       (Qt::ControlModifier | Qt::ShiftModifier)) {
     if (e->key() == Qt::Key_V) {
-      if (PasarPuerta(QStringLiteral("Principal|Ctrl+Shift+V"))) MostrarVersion();
+      velmara::EjecutarOrden(QStringLiteral("Principal|Ctrl+Shift+V"), [this] { MostrarVersion(); });
       return;
     }
     if (e->key() == Qt::Key_H) {
-      if (PasarPuerta(QStringLiteral("Principal|Ctrl+Shift+H"))) MostrarLogUso();
+      velmara::EjecutarOrden(QStringLiteral("Principal|Ctrl+Shift+H"), [this] { MostrarLogUso(); });
       return;
     }
   }

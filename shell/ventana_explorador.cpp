@@ -526,8 +526,7 @@ void VentanaExplorador::ClickBoton(int i) {
   picPickOff_.CopyCell(i + 1, l);
   l->repaint();
   // Other stores than the open one: the gate's row names no file of it.
-  if (!PasarPuerta(QStringLiteral("Explorador|Botón %1").arg(i))) return;
-  EjecutarBoton(i);
+  EjecutarOrden(QStringLiteral("Explorador|Botón %1").arg(i), [&] { EjecutarBoton(i); });
 }
 
 bool VentanaExplorador::TeclaLista(QKeyEvent* k) {

@@ -139,17 +139,18 @@ int PreguntarModoPermitido(std::initializer_list<int> areas, const QString& titu
 
 namespace {
 
-// The budget file of the dialog kind into PresupuestoElegido; false when cancelled. The
-// budget chosen passes the gate (`orden`) before anything is asked about it: its files
-// readable and sound.
-bool ElegirPresupuesto(int tipo, const QString& orden) {
+// The budget file of the dialog kind into PresupuestoElegido; nothing at work when
+// cancelled. The budget chosen passes the gate (`orden`) before anything is asked about it
+// (its files readable and sound), and the import is at work under that row from then on:
+// each later answer and each file it reads of the budget are judged against it.
+OrdenEnCurso ElegirPresupuesto(int tipo, const QString& orden) {
   QString elegido = Importacion().PresupuestoElegido;
-  if (!ElegirArchivo(tipo, &elegido, DirectorioDatosActual(), Almacen().AlmacenActual)) return false;
+  if (!ElegirArchivo(tipo, &elegido, DirectorioDatosActual(), Almacen().AlmacenActual)) return {};
   Importacion().PresupuestoElegido = elegido;
   ContextoOrden c;
   c.PresupuestoFijado = true;
   c.Presupuesto = elegido;
-  return PasarPuerta(orden, c);
+  return OrdenEnCurso(orden, c);
 }
 
 bool Mostrar(const ResultadoImportacion& r, const QString& titulo) {
@@ -164,8 +165,9 @@ void ClickImportarPresupuesto() {
   const QString titulo = QStringLiteral("Importar Presupuesto");
   // Resources become insumos, items cost centres.
   const auto areas = {int(AreaInsumos), int(AreaCentros)};
-  if (!PermiteImportarMaestros(areas, 1, titulo) || !ElegirPresupuesto(8, QStringLiteral("Zelto|Presupuesto elegido")))
-    return;
+  if (!PermiteImportarMaestros(areas, 1, titulo)) return;
+  const OrdenEnCurso orden = ElegirPresupuesto(8, QStringLiteral("Zelto|Presupuesto elegido"));
+  if (!orden) return;
   if (PreguntarModoPermitido(areas, titulo) == 0) return;
   const QString elegido = Importacion().PresupuestoElegido;
   if (MsgBox(QStringLiteral("Está seguro de importar el Presupuesto\r") + elegido + QStringLiteral("?\r\r"),
@@ -179,8 +181,20 @@ void ClickImportarPresupuesto() {
     return;
   }
   DatosCabecera& h = CabeceraAlmacen();
-  // The header keeps naming no budget until the user links this one (below).
+  // The header keeps the link it had until the user links this one (below): an import that
+  // fails leaves it as it found it; only a "No" to the link leaves none.
+  const QString vinculoAntes = h.PresupuestoAsociado;
   const int pendienteAntes = h.RecalcularPresupuesto;
+  auto comoEstaba = [&] {
+    h.PresupuestoAsociado = vinculoAntes;
+    h.RecalcularPresupuesto = pendienteAntes;
+    // The budget the store links, open again in memory.
+    AsignarArchivosPresupuesto(vinculoAntes);
+    if (!vinculoAntes.trimmed().isEmpty()) {
+      AsignarClasesRecursos();
+      (void)AbrirPresupuesto();
+    }
+  };
   auto sinVincular = [&] {
     h.PresupuestoAsociado.clear();
     h.RecalcularPresupuesto = pendienteAntes;
@@ -198,7 +212,7 @@ void ClickImportarPresupuesto() {
         if (!aviso.isEmpty()) MsgBox(aviso, Msg::Critico, titulo);
       });
   if (!AvisarImportacion(r, titulo, false)) {
-    sinVincular();
+    comoEstaba();
     HabilitarMenusPrincipal();
     return;
   }
@@ -219,7 +233,9 @@ namespace {
 
 void ImportarParte(int tipo, int area, const QString& titulo, const QString& pregunta, const QString& importando,
                    const QString& orden, ResultadoImportacion (*importar)(Progreso*)) {
-  if (!PermiteImportarMaestros({area}, 1, titulo) || !ElegirPresupuesto(tipo, orden)) return;
+  if (!PermiteImportarMaestros({area}, 1, titulo)) return;
+  const OrdenEnCurso enCurso = ElegirPresupuesto(tipo, orden);
+  if (!enCurso) return;
   if (PreguntarModoPermitido({area}, titulo) == 0) return;
   if (MsgBox(pregunta + QStringLiteral("\rde ") + Importacion().PresupuestoElegido + QStringLiteral("?\r\r"),
              Msg::AceptarCancelar | Msg::Pregunta, titulo) != RespAceptar)

@@ -75,15 +75,17 @@ bool BorrarSaldosIniciales() {
   bool cambio = false;
   {
     CursorEspera espera;
+    // The balances computed from them change at the next rebuild: its mark in the header is
+    // written in the same save, so that the balances are never cleared without it.
     TransaccionAlmacen tx(BaseTransaccionAlmacen());
-    if (!BlanquearSaldos(tx, RutasAlmacen().RutaInsumos, &cambio) || !tx.Confirmar()) {
+    if (!BlanquearSaldos(tx, RutasAlmacen().RutaInsumos, &cambio) ||
+        (cambio && !GrabarMarcaReconstruccion(tx, -1)) || !tx.Confirmar()) {
       tx.Descartar();
       MsgBox(tx.Resultado().Mensaje(), Msg::Critico);
       return false;
     }
   }
-  // The balances computed from them change at the next rebuild.
-  if (cambio) MarcarAlmacenModificado();
+  if (cambio) Almacen().AlmacenModificado = -1;
   MsgBox(QStringLiteral("Los Saldos Iniciales y su valor se eliminaron totalmente.\n"
                         "Es necesario que reconstruya el almacén para que estos cambios\n"
                         "apliquen y los informes sean veraces. \n"));

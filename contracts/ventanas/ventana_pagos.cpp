@@ -99,7 +99,8 @@ void LogicaVentanaPagos::InstalarGanchos() {
   auto comando = e.Ganchos.Comando;
   e.Ganchos.Comando = [this, comando](ComandoEditor c, int shift) {
     // Behind the command's gate, before the window's own handling.
-    if (!PasarPuertaComando(c)) return true;
+    const OrdenEnCurso orden = OrdenComando(c);
+    if (!orden) return true;
     if (c == ComandoEditor::EliminarRegistros) {
       EliminarPagos();
       return true;

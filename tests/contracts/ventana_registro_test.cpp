@@ -79,8 +79,11 @@ class VentanasRegistro : public prueba::AlmacenPrueba {
     c.AnularActivar = [this](LogicaVentanaRegistro&) { ++anulaciones_; };
     return c;
   }
+  // An operator at work in the window: its area's "Acceso general", which its menu entry
+  // asks, and the rights given.
   static void Operador(int area, std::initializer_list<int> derechos) {
     Permisos().NivelAcceso = -1;
+    Permisos().MatrizPermisos[size_t(area)][DerechoAccesoGeneral] = -1;
     for (int d : derechos) Permisos().MatrizPermisos[size_t(area)][size_t(d)] = -1;
   }
 
