@@ -68,6 +68,12 @@ std::vector<int> IndicesDelTipo(int tipo) {
   }
 }
 
+
+// Whether a text flag reads set.
+bool Marcado(const std::string& s) { return Recortado(s) == "X"; }
+
+}  // namespace
+
 DescripcionVentanaEditor DescripcionDocumento(const OpcionesDocumento& o) {
   DescripcionVentanaEditor d;
   d.Codigo = VentanaSolicitudes + o.Tipo - 1;
@@ -111,11 +117,6 @@ DescripcionVentanaEditor DescripcionDocumento(const OpcionesDocumento& o) {
   }
   return d;
 }
-
-// Whether a text flag reads set.
-bool Marcado(const std::string& s) { return Recortado(s) == "X"; }
-
-}  // namespace
 
 void ConfigurarEditorDocumento(LogicaVentanaEditor& v) {
   SesionDocumento& s = Sesion(v);

@@ -26,6 +26,9 @@ class QPainter;
 
 namespace velmara {
 
+// The document window's description for a kind (its file, the files it shows names from).
+DescripcionVentanaEditor DescripcionDocumento(const OpcionesDocumento& o);
+
 class SesionDocumento;
 
 // The master window of code `ventana` (1 insumos, 2 employees, 3 suppliers, 4 centres)

@@ -8,6 +8,7 @@
 #include "kernel/archivos.h"
 #include "kernel/avisos.h"
 #include "kernel/estado_proceso.h"
+#include "kernel/puerta.h"
 #include "kernel/rutas.h"
 #include "platform/archivos_trabajo.h"
 #include "platform/nombres_archivo.h"
@@ -114,6 +115,13 @@ void CerrarAlmacenNoEncontrado() {
 
 bool AlmacenEnSuLugar() {
   if (CabeceraAlmacenVigente()) return true;
+  // Refused already: told once, at the end of the command at work (or back in the loop).
+  if (OrdenRechazada()) return false;
+  // A command at work is refused with it: told, and the store closed, at its end.
+  if (HayOrdenEnCurso()) {
+    RechazarOrden({AvisoAlmacenPerdido(), true});
+    return false;
+  }
   Avisar(AvisoAlmacenPerdido());
   CerrarAlmacenNoEncontrado();
   return false;

@@ -63,13 +63,14 @@ int JuzgarEscritura(const QString& ruta, UsoArchivo uso) {
   }
   if (archivo.isEmpty() || !QFileInfo(archivo).isFile()) return 0;
   Q_UNUSED(uso);
-  // The writers keep the records they do not change: the file read, then written.
+  // The writers keep the records they do not change: the file read, then written. A write
+  // refused under no command at work is its writer's to tell (it names the file and owner).
   if (Aviso a = AvisoArchivosSinLectura({archivo}); !a.Vacio()) {
-    RechazarOrden({a, false});
+    if (HayOrdenEnCurso()) RechazarOrden({a, false});
     return EACCES;
   }
   if (const QString negativa = NegativaReemplazo(archivo); !negativa.isEmpty()) {
-    RechazarOrden({{negativa, Msg::Critico, QString()}, false});
+    if (HayOrdenEnCurso()) RechazarOrden({{negativa, Msg::Critico, QString()}, false});
     return EACCES;
   }
   return 0;

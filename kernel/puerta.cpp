@@ -275,13 +275,13 @@ bool SeguirOrden() {
   return false;
 }
 
-bool CallarOrden() {
+bool CallarOrden(bool pregunta) {
   const Obras& o = EnCurso();
   if (o.diciendo) return false;
   if (o.libreRechazada || (!o.pila.empty() && o.pila.back()->rechazada)) return true;
-  // Nothing is asked or told over a store that is no longer where it was opened: the store's
-  // box is the one told, whatever was about to be asked of it.
-  if (!CabeceraAlmacenVigente()) {
+  // Nothing is asked over a store that is no longer where it was opened: the store's box is
+  // the one told, whatever was about to be asked of it.
+  if (pregunta && !CabeceraAlmacenVigente()) {
     RechazarOrden({AvisoAlmacenPerdido(), true});
     return true;
   }
@@ -291,7 +291,13 @@ bool CallarOrden() {
 [[maybe_unused]] const bool kRespuestasVigiladas =
     (VigilarRespuestas({&SeguirOrden, &CallarOrden}), InstalarJuezArchivos(), true);
 
+VigiaOrdenes& Vigia() {
+  static VigiaOrdenes v;
+  return v;
+}
+
 void Empezar(const QString& clave, const OrdenPuerta* fila, const ContextoOrden& c) {
+  if (Vigia().AlEmpezar) Vigia().AlEmpezar(clave);
   auto a = std::make_unique<OrdenActiva>();
   a->clave = clave;
   a->fila = fila;
@@ -315,6 +321,7 @@ void Empezar(const QString& clave, const OrdenPuerta* fila, const ContextoOrden&
 void Terminar() {
   Obras& o = EnCurso();
   if (o.pila.empty()) return;
+  if (Vigia().AlTerminar) Vigia().AlTerminar(o.pila.back()->clave, o.pila.back()->fila, o.pila.back()->contexto);
   std::unique_ptr<OrdenActiva> a = std::move(o.pila.back());
   o.pila.pop_back();
   if (!a->rechazada) return;
@@ -343,14 +350,23 @@ void TerminarLibre() {
 
 }  // namespace
 
+namespace {
+// A refusal told (and the store closed) once the program is back in its loop; until then
+// nothing more is asked, opened or written.
+void RechazarLuego(const RechazoPuerta& r) {
+  Obras& o = EnCurso();
+  if (o.libreRechazada) return;
+  o.libreRechazada = true;
+  o.libre = r;
+  o.libreAperturas = Almacen().AperturasAlmacen;
+  QTimer::singleShot(0, [] { TerminarLibre(); });
+}
+}  // namespace
+
 void RechazarOrden(const RechazoPuerta& r) {
   Obras& o = EnCurso();
   if (o.pila.empty()) {
-    if (o.libreRechazada) return;
-    o.libreRechazada = true;
-    o.libre = r;
-    o.libreAperturas = Almacen().AperturasAlmacen;
-    QTimer::singleShot(0, [] { TerminarLibre(); });
+    RechazarLuego(r);
     return;
   }
   OrdenActiva& a = *o.pila.back();
@@ -368,6 +384,8 @@ bool OrdenRechazada() {
   return o.libreRechazada || (!o.pila.empty() && o.pila.back()->rechazada);
 }
 
+bool HayOrdenEnCurso() { return !EnCurso().pila.empty(); }
+
 const OrdenPuerta* OrdenActual(ContextoOrden* contexto) {
   const Obras& o = EnCurso();
   if (o.pila.empty()) return nullptr;
@@ -376,6 +394,8 @@ const OrdenPuerta* OrdenActual(ContextoOrden* contexto) {
 }
 
 bool PuedeAbrirVentanaAlmacen() { return !OrdenRechazada(); }
+
+void VigilarOrdenes(VigiaOrdenes vigia) { Vigia() = std::move(vigia); }
 
 OrdenEnCurso::OrdenEnCurso(const QString& clave, const ContextoOrden& c) {
   if (!PasarPuerta(clave, c)) return;
@@ -412,11 +432,14 @@ bool PasarPuerta(const QString& clave, const ContextoOrden& c) {
   if (OrdenRechazada()) return false;
   const RechazoPuerta r = RevisarOrden(*fila, c);
   if (r.Vacio()) return true;
-  // The store is gone: the command at work that would run this one is refused with it, told
-  // and the store closed at its end (with none at work, once the program is back in its loop:
-  // no window is taken away under the key or click that found it out).
-  if (r.AlmacenPerdido) RechazarOrden(r);
-  else Decir(r.Caja);
+  Decir(r.Caja);
+  // The store is gone: told now, before anything of the command; every command at work
+  // that would run this one is refused with it, and the store closes once the program is
+  // back in its loop (no window is taken away under the key or click that found it out).
+  if (r.AlmacenPerdido) {
+    for (auto& fuera : EnCurso().pila) fuera->rechazada = true;
+    RechazarLuego({Aviso{}, true});
+  }
   return false;
 }
 

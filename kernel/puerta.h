@@ -155,6 +155,7 @@ inline bool EjecutarOrden(const QString& clave, const std::function<void()>& acc
 
 // The row and context of the command at work now (the innermost), or null.
 const OrdenPuerta* OrdenActual(ContextoOrden* contexto = nullptr);
+bool HayOrdenEnCurso();
 // Whether the command at work now was refused after it began (it then runs out without
 // asking, writing or opening anything more). False when none is at work.
 bool OrdenRechazada();
@@ -199,6 +200,15 @@ void ConectarOrden(Boton* boton, const QString& clave, Receptor* receptor, Metod
 // Marks a widget or action whose command the window dispatches itself through PasarPuerta
 // (a toolbar drawn on a canvas, a label clicked): the walk then knows its key.
 inline void MarcarOrden(QObject* objeto, const QString& clave) { objeto->setProperty(kPropiedadOrden, clave); }
+
+// For the tests (the record of the files each command touches): told as each command at
+// work begins, with its key, and as it ends, with its key, row and context (the budget it
+// was let read fixed), before anything is put back or closed.
+struct VigiaOrdenes {
+  std::function<void(const QString& clave)> AlEmpezar;
+  std::function<void(const QString& clave, const OrdenPuerta* fila, const ContextoOrden& c)> AlTerminar;
+};
+void VigilarOrdenes(VigiaOrdenes vigia);
 
 // For the tests: the keys the gate was asked for, oldest first (at most the last 256), how
 // many times it was asked in all, and for one key.

@@ -162,7 +162,8 @@ constexpr OrdenPuerta kOrdenes[] = {
     {"mnuSincronizacionUsar", TODO_ALMACEN, TODO_ALMACEN},
     {"mnuBackup", "", TODO_ALMACEN},
     {"mnuRestore", TODO_ALMACEN, TODO_ALMACEN},
-    {"mnuReconstruir", TODO_ALMACEN, TODO_ALMACEN},
+    // The rebuild refreshes the linked budget's prices first.
+    {"mnuReconstruir", TODO_ALMACEN, TODO_ALMACEN, "ZLT REC"},
     {"mnuAdministarPLI", "PLI", "PLI ISU"},
     {"mnuAdministarPLO", "PLO", "PLO CEN"},
     {"mnuRecalcularZelto", "CAO CDI ISU", "ISU", PRESUPUESTO},
@@ -400,6 +401,8 @@ constexpr OrdenPuerta kOrdenes[] = {
     // ---- The report windows' buttons every report has: a new listing reads the store
     // again; finding, printing what is shown, the font and the help read nothing ----
     {"Informe|Orden", "", TODO_ALMACEN},
+    // The rebuild a report asks for before it lists ("Desea reconstruir el almacén AHORA?").
+    {"Informe|Reconstruir", TODO_ALMACEN, TODO_ALMACEN, "ZLT REC"},
     {"Informe|Buscar"},
     {"Informe|Imprimir"},
     {"Informe|Fuente"},

@@ -17,7 +17,15 @@ void RegistrarVentanasMaestros() {
   InstalarServiciosMaestros();
   ServiciosVentanasEditor().MostrarListados = [](const PeticionListado& p) { MostrarListado(p); };
   RegistrarMiembroMaestro(MiembroInsumos());
-  RegistrarVentanaDatos(VentanaInsumos, [](bool modal) { AbrirVentanaMaestro(VentanaInsumos, modal); });
+  // Each window with the files it reads, which its menu entry's gate checks first.
+  auto archivos = [](int codigo) {
+    return [codigo] {
+      const MiembroMaestro* m = MiembroDeVentana(codigo);
+      return m ? ArchivosLeidosVentana(*m) : QStringList{};
+    };
+  };
+  RegistrarVentanaDatos(VentanaInsumos, [](bool modal) { AbrirVentanaMaestro(VentanaInsumos, modal); },
+                        archivos(VentanaInsumos));
 
   // Employees, suppliers, cost centres, accounts, quotations and the chart of accounts.
   for (MiembroMaestro (*miembro)() : {&MiembroEmpleados, &MiembroProveedores, &MiembroCentros, &MiembroCuentasEntrada,
@@ -25,7 +33,7 @@ void RegistrarVentanasMaestros() {
     MiembroMaestro m = miembro();
     const int codigo = m.Codigo;
     RegistrarMiembroMaestro(std::move(m));
-    RegistrarVentanaDatos(codigo, [codigo](bool modal) { AbrirVentanaMaestro(codigo, modal); });
+    RegistrarVentanaDatos(codigo, [codigo](bool modal) { AbrirVentanaMaestro(codigo, modal); }, archivos(codigo));
   }
 }
 

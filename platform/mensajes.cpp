@@ -18,6 +18,7 @@ struct RespuestaGuion {
 struct EstadoGuion {
   bool activo = false;
   bool estricto = false;
+  bool siATodo = false;
   GuionUsuario::AvisoFallo aviso = nullptr;
   std::deque<RespuestaGuion> cola;
   std::vector<MensajeMostrado> mostrados;
@@ -109,6 +110,12 @@ int Caja(const QString& texto, int estilo, const QString& titulo) {
     RespuestaGuion x;
     if ((botones.size() > 1 || !g.estricto) && TomarDeLaCola(QStringLiteral("MsgBox"), texto, botones, &x))
       r = x.codigo;
+    else if (g.siATodo && !g.estricto && botones.size() > 1)
+      for (int si : {int(RespSi), int(RespAceptar)})
+        if (std::find(botones.begin(), botones.end(), si) != botones.end()) {
+          r = si;
+          break;
+        }
     g.mostrados.push_back({texto, Titulo(titulo), estilo, r, QStringLiteral("MsgBox")});
     return r;
   }
@@ -121,7 +128,7 @@ int Caja(const QString& texto, int estilo, const QString& titulo) {
 
 void VigilarRespuestas(VigilanteRespuestas v) { Vigilante() = v; }
 bool SeguirTrasRespuesta() { return !Vigilante().Seguir || Vigilante().Seguir(); }
-bool RespuestasCalladas() { return Vigilante().Callar && Vigilante().Callar(); }
+bool RespuestasCalladas(bool pregunta) { return Vigilante().Callar && Vigilante().Callar(pregunta); }
 
 int RespuestaQueDesiste(int estilo) {
   const std::vector<int> b = BotonesEstilo(estilo);
@@ -132,7 +139,7 @@ int RespuestaQueDesiste(int estilo) {
 }
 
 int MsgBox(const QString& texto, int estilo, const QString& titulo) {
-  if (RespuestasCalladas()) return RespuestaQueDesiste(estilo);
+  if (RespuestasCalladas(BotonesEstilo(estilo).size() > 1)) return RespuestaQueDesiste(estilo);
   const int r = Caja(texto, estilo, titulo);
   // A question's answer: the command goes on only while what it was let do still holds.
   if (BotonesEstilo(estilo).size() > 1 && !SeguirTrasRespuesta())
@@ -183,6 +190,7 @@ void GuionUsuario::Limpiar() {
   Guion().mostrados.clear();
 }
 void GuionUsuario::Estricto(bool estricto) { Guion().estricto = estricto; }
+void GuionUsuario::SiATodo(bool si) { Guion().siATodo = si; }
 bool GuionUsuario::EsEstricto() { return Guion().estricto; }
 void GuionUsuario::FijarAvisoFallo(AvisoFallo aviso) { Guion().aviso = aviso; }
 void GuionUsuario::ComprobarRespuestasUsadas() {

@@ -73,15 +73,16 @@ int BotonPorDefectoEstilo(int estilo);
 // may go on; when it may not, its user has been told and the answer becomes the one that
 // gives up (Cancelar where the box has it, else No; an input or a choice cancelled; a
 // dialog rejected). While `Callar` is true (a refused command running out) no box, input,
-// chooser or dialog is shown: each takes that answer at once and is not recorded.
+// chooser or dialog is shown: each takes that answer at once and is not recorded. `Callar` is
+// told whether what is about to be shown asks something (a notice asks nothing).
 struct VigilanteRespuestas {
   bool (*Seguir)() = nullptr;
-  bool (*Callar)() = nullptr;
+  bool (*Callar)(bool pregunta) = nullptr;
 };
 void VigilarRespuestas(VigilanteRespuestas v);
 // True when no judge is registered or it lets the command go on.
 bool SeguirTrasRespuesta();
-bool RespuestasCalladas();
+bool RespuestasCalladas(bool pregunta = true);
 // The answer of a box of that style that gives up.
 int RespuestaQueDesiste(int estilo);
 
@@ -113,6 +114,9 @@ class GuionUsuario {
 
   static void Estricto(bool estricto);
   static bool EsEstricto();
+  // Outside strict mode, a box asked with nothing queued takes "Sí" (or "Aceptar") where it
+  // has it, instead of its default button: the user who goes on with everything.
+  static void SiATodo(bool si);
   using AvisoFallo = void (*)(const QString& descripcion);
   static void FijarAvisoFallo(AvisoFallo aviso);
   // Reports the answers still queued as failures (strict mode) and drops them.

@@ -4,6 +4,7 @@
 
 #include "contracts/reconstruccion_almacen.h"
 #include "documents/costeo.h"
+#include "kernel/puerta.h"
 #include "kernel/almacen.h"
 #include "kernel/archivos.h"
 #include "kernel/avance.h"
@@ -99,13 +100,18 @@ void DeshabilitarPrincipal() {
 }
 
 bool ReconstruirBajoBloqueo(int modo, int aviso) {
-  if (!VerificarProcesosLibres(false)) {
-    AvisarBloqueado();
-    return false;
-  }
-  BloqueoAlmacenCompleto bloqueo;
-  if (!bloqueo.Tomar()) return false;  // the lock has told the user
-  return EjecutarReconstruccion(modo, aviso);
+  // The rebuild a report asks for is a command of its own: it writes the whole store.
+  bool hecha = false;
+  EjecutarOrden(QStringLiteral("Informe|Reconstruir"), [&] {
+    if (!VerificarProcesosLibres(false)) {
+      AvisarBloqueado();
+      return;
+    }
+    BloqueoAlmacenCompleto bloqueo;
+    if (!bloqueo.Tomar()) return;  // the lock has told the user
+    hecha = EjecutarReconstruccion(modo, aviso);
+  });
+  return hecha && !OrdenRechazada();
 }
 
 bool ConfirmarReconstruccion() {

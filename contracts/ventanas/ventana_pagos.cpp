@@ -703,7 +703,10 @@ void AbrirVentanaPagos(int codigo, bool modal) {
 
 void RegistrarVentanasPagos() {
   for (int codigo : {int(VentanaPagosGenerales), int(VentanaPagosManoObra)})
-    RegistrarVentanaDatos(codigo, [codigo](bool modal) { AbrirVentanaPagos(codigo, modal); });
+    RegistrarVentanaDatos(codigo, [codigo](bool modal) { AbrirVentanaPagos(codigo, modal); }, [codigo] {
+      const int tipo = codigo == VentanaPagosManoObra ? TipoPagoManoObra : TipoPagoGeneral;
+      return ArchivosLeidosVentana(DescripcionVentanaRegistro(FamiliaRegistro::Pagos, tipo));
+    });
 }
 
 }  // namespace velmara

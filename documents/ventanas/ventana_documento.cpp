@@ -92,8 +92,11 @@ void AbrirVentanaDocumento(int codigo, bool modal) {
 }
 
 void RegistrarVentanasDocumentos() {
+  // Each kind with the files its window reads, which its menu entry's gate checks first.
   for (int codigo = VentanaSolicitudes; codigo <= VentanaTraslados; ++codigo)
-    RegistrarVentanaDatos(codigo, [codigo](bool modal) { AbrirVentanaDocumento(codigo, modal); });
+    RegistrarVentanaDatos(codigo, [codigo](bool modal) { AbrirVentanaDocumento(codigo, modal); }, [codigo] {
+      return ArchivosLeidosVentana(DescripcionDocumento(OpcionesDocumentoActuales(TipoDocumentoDeVentana(codigo))));
+    });
   ServiciosDocumento& s = ServiciosDocumentos();
   if (!s.ImprimirDocumentos) s.ImprimirDocumentos = &ComandoImprimirDocumentos;
   if (!s.ImprimirDocumento) s.ImprimirDocumento = &ImprimirDocumentoCreado;

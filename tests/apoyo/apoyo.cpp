@@ -40,6 +40,8 @@ void EstadoInicial() {
   UsarCostoMinimoHashClave(true);
   GuionUsuario::Activar();
   GuionUsuario::Estricto(true);
+  GuionUsuario::SiATodo(false);
+  GuionUsuario::FijarAlPreguntar(nullptr);
   GuionUsuario::Limpiar();
   // The engine's notices are shown as the program shows them, to the scripted user.
   RegistrarVistaAvisos([](const Aviso& aviso) { MostrarAviso(aviso); });

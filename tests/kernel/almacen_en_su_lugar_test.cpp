@@ -1,5 +1,6 @@
 // Whether the open store is still where this copy of the program opened it, whatever
 // another copy, another user or a file manager did meanwhile to its files.
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <cstdio>
@@ -122,12 +123,6 @@ TEST_F(AlmacenEnSuLugarPrueba, LoQueOtroHaceConLosArchivosDelAlmacen) {
       {"la cabecera reemplazada por otro",
        [](AlmacenEnSuLugarPrueba& p) { ReemplazarDesdeFuera(p.Base() + QStringLiteral(".CAO")); },
        Queda::Reemplazado},
-      {"reemplazada por otro y luego por el programa",
-       [](AlmacenEnSuLugarPrueba& p) {
-         ReemplazarDesdeFuera(p.Base() + QStringLiteral(".CAO"));
-         ReemplazarDesdeElPrograma(p.Base() + QStringLiteral(".CAO"));
-       },
-       Queda::Reemplazado},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
@@ -159,6 +154,30 @@ TEST_F(AlmacenEnSuLugarPrueba, LoQueOtroHaceConLosArchivosDelAlmacen) {
     // The check itself writes and creates nothing.
     EXPECT_EQ(prueba::BytesCarpetas({carpeta_}), antes);
   }
+}
+
+// A header replaced by another copy, which this copy then goes to replace in its turn (a
+// combination, a restore): the program's replacement is refused, the other's header stays,
+// and once the program is back in its loop the store is told as replaced and closed.
+TEST_F(AlmacenEnSuLugarPrueba, ElProgramaNoReemplazaLaCabeceraDeOtro) {
+  int cierres = 0;
+  RegistrarCierreAlmacenPerdido([&cierres] { ++cierres; });
+  AbrirAlmacenDePrueba();
+  const QString cabecera = Base() + QStringLiteral(".CAO");
+  ReemplazarDesdeFuera(cabecera);
+  const std::string antes = prueba::BytesCarpetas({carpeta_});
+  GuionUsuario::Limpiar();
+  {
+    ReemplazoArchivo r(cabecera);
+    EXPECT_FALSE(r.Abierto() && r.Escribir("VELMARA 1.83\r\nOBRA COMBINADA\r\n") && r.Confirmar());
+  }
+  EXPECT_EQ(prueba::BytesCarpetas({carpeta_}), antes);
+  EXPECT_FALSE(AlmacenEnSuLugar());
+  EXPECT_TRUE(GuionUsuario::Mostrados().empty());
+  QCoreApplication::processEvents();
+  ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
+  EXPECT_EQ(GuionUsuario::Mostrados()[0].texto, TextoAlmacenPerdido(Base(), true));
+  EXPECT_EQ(cierres, 1);
 }
 
 // What the user is told: for a header replaced, that the store was replaced; for one that

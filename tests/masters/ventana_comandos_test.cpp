@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "documents/registros_documento.h"
+#include "platform/nombres_archivo.h"
 #include "kernel/pila_retorno.h"
 #include "editor/modelo_ventana.h"
 #include "editor/teclas_editor.h"
@@ -270,8 +271,10 @@ TEST_F(ComandosMaestros, PurgaDeVecinosRepetidos) {
           NuevoDocumento("S1", "20240105",
                          {{"A", "1", "1", "", ""}, {"B", "1", "1", "", ""}, {"D", "1", "1", "", ""}, {"F", "1", "1", "", ""}}));
   EstadoVentanas()[VentanaInsumos] = {Vista::Tabla, 1, 1, 1, 0};
-  // An operator who may not delete is refused and nothing changes.
+  // An operator who may not delete is refused and nothing changes (he works in the window:
+  // its area's "Acceso general" is his).
   Permisos().NivelAcceso = -1;
+  Permisos().MatrizPermisos[AreaInsumos][DerechoAccesoGeneral] = -1;
   Permisos().MatrizPermisos[AreaInsumos][DerechoEliminar] = 0;
   for (int d : {DerechoVerPrecios, DerechoModificarPrecios}) Permisos().MatrizPermisos[AreaInsumos][d] = -1;
   {
@@ -526,7 +529,10 @@ TEST_F(ComandosMaestros, FijarYPurgarSinPoderEscribirNoCambianNada) {
   EXPECT_EQ(LeerBytes(Isu()), isu);
   EXPECT_EQ(LeerBytes(RutasAlmacen().RutaSolicitudes), sol);
   EXPECT_EQ(QDir(Datos()).entryList(QDir::Files), archivos);
-  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No se pudo grabar el archivo ")));
+  // Refused before anything is made: the store's header, which both would write, is not
+  // this user's to write.
+  EXPECT_TRUE(GuionUsuario::SeMostro(QStringLiteral("No fue posible grabar el archivo:\n") +
+                                     ResolverNombre(RutasAlmacen().RutaPrincipal)));
   ASSERT_TRUE(v->Descargar());
 }
 

@@ -52,14 +52,16 @@ TEST_P(ReglaAlmacenMovido, AlmacenRenombradoOReemplazado) {
        }},
   };
   RecorrerFilas(v, false, UsaAlmacen, [&](const OrdenPuerta& o, const Conductor& conducir, const ContextoOrden&, int) {
-    for (const auto& f : fallas) {
-      Probar(v, conducir, QString::fromUtf8(o.Clave) + QStringLiteral(" / ") + QLatin1String(f.nombre), f.aplicar,
-             f.quitar, QStringLiteral("Almacén no Encontrado"), {Base()}, false, true);
-      // Closed: opened again for the next one.
-      ASSERT_TRUE(AbrirAlmacen(Base())) << GuionUsuario::UltimoTexto().toStdString();
-      v->HabilitarMenus();
-      GuionUsuario::Limpiar();
-    }
+    const int preguntas = PreguntasDe(v, conducir, false);
+    for (const auto& f : fallas)
+      ProbarEnCadaMomento(v, conducir, preguntas, QString::fromUtf8(o.Clave) + QStringLiteral(" / ") +
+                          QLatin1String(f.nombre), f.aplicar, f.quitar, QStringLiteral("Almacén no Encontrado"),
+                          {Base()}, false, true, [&] {
+                            // Closed: opened again for the next one.
+                            ASSERT_TRUE(AbrirAlmacen(Base())) << GuionUsuario::UltimoTexto().toStdString();
+                            v->HabilitarMenus();
+                            GuionUsuario::Limpiar();
+                          });
   }, GetParam(), kPartesAlmacenMovido);
 }
 INSTANTIATE_TEST_SUITE_P(Partes, ReglaAlmacenMovido, ::testing::Range(0, kPartesAlmacenMovido));
@@ -88,6 +90,7 @@ TEST_P(ReglaArchivosAjenos, ArchivosDeOtroUsuario) {
   ASSERT_GE(qsizetype(lectoresDeTodo.size()), repartos);
   RecorrerFilas(v, true, UsaAlmacen, [&](const OrdenPuerta& o, const Conductor& conducir, const ContextoOrden& c, int) {
     const QString clave = QString::fromUtf8(o.Clave);
+    const int preguntas = PreguntasDe(v, conducir, true);
     const QStringList escritos = ArchivosEscritosOrden(o, c);
     QStringList todos = escritos;
     const QStringList leidos = ArchivosLeidosOrden(o, c);
@@ -98,8 +101,8 @@ TEST_P(ReglaArchivosAjenos, ArchivosDeOtroUsuario) {
       for (const mode_t modo : {mode_t(0644), mode_t(0600)}) {
         if (modo == 0644 && !escritos.contains(ruta)) continue;  // read only: nothing to refuse
         const bool nuevo = !QFileInfo::exists(ruta);
-        Probar(
-            v, conducir, clave + QStringLiteral(" / %1 %2").arg(ruta).arg(modo, 0, 8),
+        ProbarEnCadaMomento(
+            v, conducir, preguntas, clave + QStringLiteral(" / %1 %2").arg(ruta).arg(modo, 0, 8),
             [&] {
               if (nuevo) EXPECT_TRUE(EscribirBytes(ruta, ""));
               DarAlPrimero(ruta, modo);
@@ -135,6 +138,7 @@ TEST_P(ReglaPresupuesto, PresupuestoDanadoOIlegible) {
   RecorrerFilas(v, true, [](const OrdenPuerta& o) { return *o.Presupuesto != 0; },
                 [&](const OrdenPuerta& o, const Conductor& conducir, const ContextoOrden& c, int) {
     const QString clave = QString::fromUtf8(o.Clave);
+    const int preguntas = PreguntasDe(v, conducir, true);
     for (const QString& ruta : ArchivosPresupuestoOrden(o, c)) {
       const QString ext = QFileInfo(ruta).suffix().toUpper();
       const bool nuevo = !QFileInfo::exists(ruta);
@@ -158,8 +162,8 @@ TEST_P(ReglaPresupuesto, PresupuestoDanadoOIlegible) {
       }
       const std::string original = LeerBytes(ruta);
       for (const Falla& f : fallas) {
-        Probar(
-            v, conducir, clave + QStringLiteral(" / ") + ruta + QStringLiteral(" ") + f.nombre,
+        ProbarEnCadaMomento(
+            v, conducir, preguntas, clave + QStringLiteral(" / ") + ruta + QStringLiteral(" ") + f.nombre,
             [&] {
               EXPECT_TRUE(EscribirBytes(ruta, f.contenido));
               DarAlPrimero(ruta, f.modo);
@@ -204,6 +208,8 @@ TEST_P(DatosGeneralesMovido, NoImportaEnOtroAlmacen) {
     sinNombre = SinNombre();
     GuionUsuario::Limpiar();
     BotonDe(w, QString::fromLatin1(boton))->click();
+    // Told at once; the store, and the window with it, closed once back in the loop.
+    QApplication::processEvents();
     // The window is gone: what it would do next has nothing left to act on.
     EXPECT_TRUE(cerrada);
   };
@@ -237,6 +243,7 @@ TEST_F(AlmacenMovidoConVentana, PrefijosYPermisosSeCierranConSuAlmacen) {
     sinNombre = SinNombre();
     GuionUsuario::Limpiar();
     BotonDe(d, grabar)->click();
+    QApplication::processEvents();
     EXPECT_TRUE(cerrada);
   });
   v->EjecutarEntrada(QStringLiteral("mnuPrefijos"));
@@ -255,6 +262,7 @@ TEST_F(AlmacenMovidoConVentana, PrefijosYPermisosSeCierranConSuAlmacen) {
     sinNombre = SinNombre();
     GuionUsuario::Limpiar();
     BotonDe(w, QStringLiteral("Permisos del almacén|Grabar"))->click();
+    QApplication::processEvents();
     EXPECT_TRUE(cerrada);
   };
   v->EjecutarEntrada(QStringLiteral("mnuPermisosProyecto"));

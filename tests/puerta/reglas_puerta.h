@@ -34,6 +34,7 @@
 #include "editor/navegacion.h"
 #include "kernel/archivos_trabajo.h"
 #include "kernel/bloqueos.h"
+#include "kernel/cabecera.h"
 #include "kernel/puerta.h"
 #include "kernel/rutas.h"
 #include "kernel/rutas_presupuesto.h"
@@ -42,10 +43,12 @@
 #include "platform/cuadricula.h"
 #include "reporting/exportar_hoja.h"
 #include "reporting/franja_informe.h"
+#include "reporting/menus_informes.h"
 #include "reporting/ventana_informe.h"
 #include "shell/datos_generales.h"
 #include "shell/ventana_login.h"
 #include "tests/apoyo/bytes_carpetas.h"
+#include "tests/apoyo/registro_ordenes.h"
 #include "tests/apoyo/ventana_menu.h"
 #include "tests/presupuesto_prueba/presupuesto_prueba.h"
 #include "tests/shell/almacen_compartido.h"
@@ -105,6 +108,12 @@ class ReglasPuerta : public EntornoPrincipal {
  protected:
   void TearDown() override {
     CerrarTodo();
+    // Every file a command touched is named by its row.
+    if (registro_) {
+      const QStringList sinNombrar = registro_->SinNombrar();
+      EXPECT_TRUE(sinNombrar.isEmpty()) << "archivos que su fila no nombra:\n" << sinNombrar.join(u'\n').toStdString();
+      registro_.reset();
+    }
     if (xdg_) qputenv("XDG_DATA_HOME", *xdg_);
     else qunsetenv("XDG_DATA_HOME");
     ventana.reset();
@@ -125,7 +134,11 @@ class ReglasPuerta : public EntornoPrincipal {
       for (const char* s : {"", "/Trash/files/", "/Trash/info/"}) c << Xdg(u) + QLatin1String(s);
     return c;
   }
-  std::string Bytes() const { return BytesCarpetas(Vigiladas()); }
+  std::string Bytes() const {
+    std::string b;
+    ApartadoDelRegistro([&] { b = BytesCarpetas(Vigiladas()); });
+    return b;
+  }
   // Every watched file by its path, with its bytes; with `trasCierre`, as a closing of the
   // store leaves them: the report work files it purges in the program's folder are gone
   // (the store's own folder is no longer this copy's to purge).
@@ -135,9 +148,11 @@ class ReglasPuerta : public EntornoPrincipal {
       for (const QString& r : ArchivosTrabajoInformes())
         if (r.startsWith(Programa())) purgados << QFileInfo(r).fileName().toUpper();
     std::map<QString, std::string> a;
-    for (const QString& c : Vigiladas())
-      for (const QString& n : QDir(c).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
-        if (c != Programa() || !purgados.contains(n.toUpper())) a[c + n] = LeerBytes(c + n);
+    ApartadoDelRegistro([&] {
+      for (const QString& c : Vigiladas())
+        for (const QString& n : QDir(c).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+          if (c != Programa() || !purgados.contains(n.toUpper())) a[c + n] = LeerBytes(c + n);
+    });
     return a;
   }
   // The paths whose bytes differ between two snapshots (made, changed or gone).
@@ -201,7 +216,64 @@ class ReglasPuerta : public EntornoPrincipal {
     // shows them: there before the walk, as after any window of the program.
     SembrarImagenesNavegacion();
     GuionUsuario::Limpiar();
+    // The store and the budget as the walk starts: each row finds them so.
+    inicial_ = Almacenados();
+    registro_ = std::make_unique<RegistroOrdenes>(QStringList{Carpeta(), CarpetaPresupuesto()});
     return v;
+  }
+
+  // Every file of the store's and the budget's folders, by path.
+  std::map<QString, std::string> Almacenados() const {
+    std::map<QString, std::string> a;
+    ApartadoDelRegistro([&] {
+      for (const QString& c : {Carpeta(), CarpetaPresupuesto()})
+        for (const QString& n : QDir(c).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+          a[c + n] = LeerBytes(c + n);
+    });
+    return a;
+  }
+  // The store and the budget put back as the walk found them (a command run whole changed
+  // them), and the store opened again.
+  void RestaurarAlmacen(Velmaraf* v) {
+    ApartadoDelRegistro([&] {
+      const std::map<QString, std::string> ahora = Almacenados();
+      for (const auto& [ruta, bytes] : ahora)
+        if (!inicial_.count(ruta)) QFile::remove(ruta);
+      for (const auto& [ruta, bytes] : inicial_) {
+        auto it = ahora.find(ruta);
+        if (it != ahora.end() && it->second == bytes) continue;
+        const bool existia = it != ahora.end();
+        EXPECT_TRUE(EscribirBytes(ruta, bytes)) << ruta.toStdString();
+        if (!existia && gidObra_ != 0) DarAlPrimero(ruta);
+      }
+    });
+    EXPECT_TRUE(AbrirAlmacen(Base())) << GuionUsuario::UltimoTexto().toStdString();
+    v->HabilitarMenus();
+    GuionUsuario::Limpiar();
+  }
+
+  // How many questions the command puts when run whole, every one answered "Sí" (as the
+  // second user, with `comoSegunda`); the store is put back after it. What it touched is
+  // in the record, against its row.
+  int PreguntasDe(Velmaraf* v, const Conductor& conducir, bool comoSegunda) {
+    int preguntas = 0;
+    {
+      std::optional<SinPrivilegios> usuario;
+      if (comoSegunda) usuario.emplace(Raiz(), Accesibles(), kUsuarioDos, mode_t(022));
+      GuionUsuario::Estricto(false);
+      conducir(v, [&](const ContextoOrden&) {
+        GuionUsuario::SiATodo(true);
+        GuionUsuario::FijarAlPreguntar([&](const QString&, const QString&) { ++preguntas; });
+        return true;
+      });
+      if (auto f = std::exchange(TrasLaOrden(), nullptr)) f();
+      GuionUsuario::FijarAlPreguntar(nullptr);
+      GuionUsuario::SiATodo(false);
+      GuionUsuario::Estricto(true);
+    }
+    GuionUsuario::Limpiar();
+    RestaurarAlmacen(v);
+    return preguntas;
   }
 
   QStringList Accesibles() const { return {Carpeta(), CarpetaPresupuesto(), Programa(), Sistema(), Xdg(2)}; }
@@ -279,8 +351,11 @@ class ReglasPuerta : public EntornoPrincipal {
   static Conductor EnDialogo(const char* entrada, const QString& clave,
                              std::function<ContextoOrden(QDialog&)> contexto = {}) {
     return [=](Velmaraf* v, const Armar& armar) {
+      bool pulsado = false;
       FijarGuionDialogos([&](QDialog& d) {
-        if (QPushButton* b = BotonDe(d, clave); b && armar(contexto ? contexto(d) : ContextoOrden{})) b->click();
+        // The command's own dialogs, once it runs, are questions it puts: turned down.
+        if (!std::exchange(pulsado, true))
+          if (QPushButton* b = BotonDe(d, clave); b && armar(contexto ? contexto(d) : ContextoOrden{})) b->click();
         d.reject();
       });
       v->EjecutarEntrada(QString::fromLatin1(entrada));
@@ -445,6 +520,11 @@ class ReglasPuerta : public EntornoPrincipal {
       };
     }
     c[QStringLiteral("Informe|Orden")] = EnInforme("mnuResumenCentros", QStringLiteral("Informe|Orden"));
+    // The rebuild a report asks for, as the report asks for it.
+    c[QStringLiteral("Informe|Reconstruir")] = [](Velmaraf*, const Armar& armar) {
+      if (armar({})) ReconstruirBajoBloqueo(0);
+      CerrarTodo();
+    };
     // Each report's own buttons that name files.
     const std::pair<const char*, const char*> propios[] = {
         {"mnuInventario", "Inventario|Elegir Insumos [Ctrl+Tab]"},
@@ -629,12 +709,21 @@ class ReglasPuerta : public EntornoPrincipal {
 
   // Runs the command with the fault `aplicar` in place (taken back by `quitar`): exactly one
   // box, naming what `debeNombrar` gives, no question, every watched file as it was.
-  void Probar(Velmaraf* v, const Conductor& conducir, const QString& caso, const std::function<void()>& aplicar,
+  //
+  // With `pregunta` > 0 the fault is put in place instead when the command puts its
+  // `pregunta`-th question (a box of more than one button, an input box, a chooser, a
+  // dialog), as another copy or user would while it waits; the user answers every question
+  // "Sí" (or "Aceptar"). Then the one box, the files as they were when the fault came, and
+  // nothing asked after it. False, with nothing checked, when the command asked fewer
+  // questions (it then ran whole, without the fault).
+  bool Probar(Velmaraf* v, const Conductor& conducir, const QString& caso, const std::function<void()>& aplicar,
               const std::function<void()>& quitar, const QString& titulo, const QStringList& debeNombrar,
-              bool comoSegunda = false, bool cierraAlmacen = false) {
-    SCOPED_TRACE(caso.toStdString());
+              bool comoSegunda = false, bool cierraAlmacen = false, int pregunta = 0) {
+    SCOPED_TRACE(caso.toStdString() + (pregunta > 0 ? " / en la pregunta " + std::to_string(pregunta) : ""));
     std::map<QString, std::string> antes;
-    bool corrido = false;
+    bool corrido = false, puesta = false;
+    // The header in memory as the command found it, and what a save of it would write.
+    std::string cabeceraAntes;
     // The second user works the whole way; the fault is put in place as root, the files
     // being the first user's.
     std::optional<SinPrivilegios> usuario;
@@ -650,37 +739,78 @@ class ReglasPuerta : public EntornoPrincipal {
       despues = Archivos();
       comoElla();
     };
-    // The questions on the way to the command (a recalculation, a rebuild) take their
-    // default answers; from the command on, every question is a failure.
-    GuionUsuario::Estricto(false);
-    conducir(v, [&](const ContextoOrden&) {
+    auto poner = [&] {
       usuario.reset();
-      aplicar();
-      antes = Archivos(cierraAlmacen);
+      ApartadoDelRegistro([&] {
+        aplicar();
+        antes = Archivos(cierraAlmacen);
+      });
       comoElla();
       GuionUsuario::Limpiar();
-      GuionUsuario::Estricto(true);
+      puesta = true;
+    };
+    int preguntas = 0;
+    // The questions on the way to the command (a recalculation, a rebuild) take their
+    // default answers; from the command on, every question is a failure, or, with the fault
+    // put in place at a question, answered "Sí".
+    GuionUsuario::Estricto(false);
+    conducir(v, [&](const ContextoOrden&) {
+      cabeceraAntes = TextoCabeceraAlmacen();
       corrido = true;
       TrasLaOrden() = tomar;
+      if (pregunta == 0) {
+        poner();
+        GuionUsuario::Estricto(true);
+        return true;
+      }
+      GuionUsuario::SiATodo(true);
+      GuionUsuario::FijarAlPreguntar([&](const QString&, const QString&) {
+        if (++preguntas == pregunta) poner();
+      });
       return true;
     });
     if (TrasLaOrden()) std::exchange(TrasLaOrden(), nullptr)();
+    GuionUsuario::FijarAlPreguntar(nullptr);
+    GuionUsuario::SiATodo(false);
+    const std::string cabeceraDespues = TextoCabeceraAlmacen();
     GuionUsuario::Estricto(true);
     usuario.reset();
     // The fault taken back whatever the checks find, so that one row's failure does not
     // carry over to the next.
-    if (corrido) quitar();
+    if (puesta) quitar();
     GuionUsuario::Limpiar();
-    ASSERT_TRUE(corrido) << "the command was not reached";
+    EXPECT_TRUE(corrido) << "the command was not reached";
+    if (!puesta) return false;
     std::vector<MensajeMostrado> cajas;
     for (const MensajeMostrado& m : mostrados)
       if (m.clase == QLatin1String("MsgBox")) cajas.push_back(m);
-    ASSERT_EQ(cajas.size(), 1u) << (cajas.empty() ? std::string("no box") : cajas.back().texto.toStdString());
+    EXPECT_EQ(cajas.size(), 1u) << (cajas.empty() ? std::string("no box") : cajas.back().texto.toStdString());
+    if (cajas.size() != 1u) return true;
     EXPECT_EQ(BotonesEstilo(cajas[0].estilo).size(), 1u) << cajas[0].texto.toStdString();
     EXPECT_EQ(cajas[0].titulo, titulo) << cajas[0].texto.toStdString();
     for (const QString& n : debeNombrar) EXPECT_TRUE(cajas[0].texto.contains(n)) << cajas[0].texto.toStdString();
     const QStringList cambiados = Cambiados(antes, despues);
     EXPECT_TRUE(cambiados.isEmpty()) << cambiados.join(u'\n').toStdString();
+    // What the command changed of the header in memory was put back: a save now would write
+    // the same header (a store closed has another one).
+    if (!cierraAlmacen) EXPECT_EQ(cabeceraDespues, cabeceraAntes);
+    return true;
+  }
+
+  // The same fault at the command and then at each of the `preguntas` questions it puts
+  // (PreguntasDe), in turn; `despues` after each run (the store opened again).
+  void ProbarEnCadaMomento(Velmaraf* v, const Conductor& conducir, int preguntas, const QString& caso,
+                           const std::function<void()>& aplicar, const std::function<void()>& quitar,
+                           const QString& titulo, const QStringList& debeNombrar, bool comoSegunda = false,
+                           bool cierraAlmacen = false, const std::function<void()>& despues = {}) {
+    for (int pregunta = 0; pregunta <= preguntas; ++pregunta) {
+      const bool puesta =
+          Probar(v, conducir, caso, aplicar, quitar, titulo, debeNombrar, comoSegunda, cierraAlmacen, pregunta);
+      if (despues) despues();
+      // Fewer questions this time: the store the earlier runs left put back.
+      if (!puesta) RestaurarAlmacen(v);
+      if (!puesta || ::testing::Test::HasFatalFailure()) return;
+    }
   }
 
   // Every row that `nombra` picks, with its driver and the context its command meets (the
@@ -723,6 +853,8 @@ class ReglasPuerta : public EntornoPrincipal {
   UsuariosDelGrupo usuarios_;
   gid_t gidObra_ = 0;
   std::optional<QByteArray> xdg_;
+  std::map<QString, std::string> inicial_;
+  std::unique_ptr<RegistroOrdenes> registro_;
 };
 
 // ---- The windows and commands over a store that another copy renames meanwhile ----------
