@@ -205,8 +205,9 @@ class ModeloEditor : public EstadoEditor {
   // runs it on every row after the window's checks; a window runs it itself once its
   // totals are computed, before its questions.
   bool AjustarCeldasACampos(int fila, bool mostrarMensajes);
-  // Column c's name in messages: its caption (a line's with its line number), or the
-  // field's name in the record's layout where the captions are on the window's picture.
+  // Column c's name in messages: the caption the user sees (its Rotulo where the window's
+  // picture carries it, else its title; a line's with its line number), or the field's
+  // name in the record's layout where neither is known.
   QString NombreColumna(int c) const;
   // Reads (escribir false) or writes a cell of the current row.
   void CeldaEditor(std::string& valor, int renglon, int columna, bool escribir);
