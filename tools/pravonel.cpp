@@ -399,10 +399,11 @@ ResultadoTransaccion ImportarAlmacenPravonel(const QString& carpeta, Progreso& a
     std::map<std::pair<int, std::string>, int64_t> ultimo;
     auto Terminar = [&] {
       if (pos <= 0) return;
-      // Plain decimal text, as the totals of every document: with thousands separators a
-      // ten-digit total would lose its last digits to the field.
-      std::string cifra;
-      if (!TextoCifraCampo(total, decimales, cSubtotal.largo, &cifra)) cifra = TextoNumeroCompleto(total);
+      // A total its thousands separators would make too long for the field is written
+      // plainly instead, decimals dropped to fit: it never loses its last digits.
+      std::string cifra = FormatearCifra(total, decimales);
+      if (int(cifra.size()) > cSubtotal.largo && !TextoCifraCampo(total, decimales, cSubtotal.largo, &cifra))
+        cifra = TextoNumeroCompleto(total);
       FijarCampo(reg, cSubtotal, cifra);
       FijarCampo(reg, cTotal, cifra);
       docs[clase].Grabar(pos, reg);
