@@ -16,6 +16,7 @@
 #include "kernel/rutas.h"
 #include "kernel/rutas_presupuesto.h"
 #include "platform/cp1252.h"
+#include "platform/medida_texto.h"
 
 namespace velmara {
 
@@ -203,6 +204,42 @@ GraficoCalculado CalcularGrafico(const DescripcionDibujo& dd, const MedidorFuent
   vacio.ancho = dd.AnchoCaja;
   vacio.alto = dd.AltoEscala;
   return vacio;
+}
+
+namespace {
+
+// Whether the drawing still shows its figure, as a reader reads it: the bars' or the
+// polygon's area, the pie, the ring. A style that draws nothing has nothing to lose.
+bool FiguraVisible(const GraficoCalculado& g) {
+  if (g.pasos.empty()) return true;
+  const double m = kFiguraMinimaGrafico;
+  if (g.RadioExterior > 0) return 2 * g.RadioExterior >= m;
+  if (!g.Elipse.isNull()) return g.Elipse.width() >= m && g.Elipse.height() >= m;
+  return g.Area.width() >= m && g.Area.height() >= m;
+}
+
+}  // namespace
+
+double MayorMargenGrafico(int eje, double anchoCaja, double altoCaja, const MedidorFuente& medidor) {
+  OpcionesGrafico& o = EstadoGrafico().Opciones;
+  double& margen = eje == 0 ? o.MargenHorizontal : o.MargenVertical;
+  const double anterior = margen;
+  auto cabe = [&](double cm) {
+    margen = cm;
+    return FiguraVisible(CalcularGrafico(DescripcionGrafico(anchoCaja, altoCaja), medidor));
+  };
+  double bajo = 0, alto = std::max(anchoCaja, altoCaja) * kTwipsPorPixel / kTwipsPorCm;
+  double r = -1;
+  if (cabe(bajo)) {
+    // The figure shrinks as the margin grows: the last margin that keeps it, to a hundredth.
+    while (alto - bajo > 0.001) {
+      const double medio = (bajo + alto) / 2;
+      (cabe(medio) ? bajo : alto) = medio;
+    }
+    r = bajo;
+  }
+  margen = anterior;
+  return r;
 }
 
 QString TextoDatosGrafico() {

@@ -42,6 +42,13 @@ std::vector<EntradaCentroGrafico> ListaCentrosGrafico();
 DescripcionDibujo DescripcionGrafico(double anchoCaja, double altoCaja);
 GraficoCalculado CalcularGrafico(const DescripcionDibujo& dd, const MedidorFuente& medidor);
 
+// The largest margin (cm), horizontal (eje 0) or vertical (1), with which the current
+// chart drawn in a box of that size still shows its figure (the bars' area, the pie or the
+// ring at least kFiguraMinimaGrafico pixels across), the other margin as the options hold
+// it. Below 0 when not even a margin of 0 leaves that room.
+inline constexpr double kFiguraMinimaGrafico = 20;
+double MayorMargenGrafico(int eje, double anchoCaja, double altoCaja, const MedidorFuente& medidor);
+
 // The chart's data as text: per category its label, a tab, its first value (a blank
 // before a positive number) and a carriage return.
 QString TextoDatosGrafico();

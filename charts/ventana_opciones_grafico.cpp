@@ -11,10 +11,15 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <array>
 #include <cmath>
 
 #include "charts/datos_grafico.h"
 #include "charts/menus_graficos.h"
+#include "charts/pintar_grafico.h"
+#include "charts/preparar_grafico.h"
+#include "charts/ventana_graficos.h"
+#include "kernel/cajas_dialogos.h"
 #include "kernel/numeros.h"
 #include "kernel/puerta.h"
 #include "platform/seleccion_caja.h"
@@ -24,6 +29,7 @@
 #include "platform/entorno_ventanas.h"
 #include "platform/medida_texto.h"
 #include "platform/mensajes.h"
+#include "reporting/ventana_informe.h"
 
 namespace velmara {
 
@@ -305,16 +311,17 @@ void GrafiOpciones::ClickColor(int i) {
 }
 
 bool GrafiOpciones::AplicarCambios() {
-  if (ConvertirEnNumero(Text1[1]->text()) <= 0) {
-    MsgBox(QStringLiteral("Debe indicar un valor positivo para el Margen Horizontal"), Msg::Critico);
-    return false;
-  }
-  if (ConvertirEnNumero(Text1[2]->text()) <= 0) {
-    MsgBox(QStringLiteral("Debe indicar un valor positivo para el Margen Vertical"), Msg::Critico);
-    return false;
-  }
-  if (ConvertirEnNumero(Text1[3]->text()) <= 0) {
-    MsgBox(QStringLiteral("Debe indicar un valor positivo en el Porcentaje a Detallar"), Msg::Critico);
+  // The margins and the share through the table of the dialogs' boxes: a margin so large
+  // that the chart in its box loses its figure is refused, naming the largest that fits.
+  const Graficos* g = VentanaInformeAbierta<Graficos>();
+  const QSizeF caja = g ? QSizeF(g->picGrafico()->size()) : QSizeF(640, 440);
+  std::array<ValorCaja, 4> v;
+  for (int i = 1; i <= 3; ++i) {
+    const double maximo = i < 3 ? MayorMargenGrafico(i - 1, caja.width(), caja.height(), MedidorGrafico(1)) : NAN;
+    v[size_t(i)] = LeerCaja("GrafiOpciones", Text1[size_t(i)]->objectName().toStdString(), Text1[size_t(i)]->text(), maximo);
+    if (v[size_t(i)].Valido) continue;
+    MostrarAviso(v[size_t(i)].Rechazo);
+    if (Text1[size_t(i)]->isVisible()) VolverACaja(Text1[size_t(i)]);
     return false;
   }
   OpcionesGrafico& o = EstadoGrafico().Opciones;
@@ -334,9 +341,9 @@ bool GrafiOpciones::AplicarCambios() {
   bool* destinos[] = {&o.MostrarNotaPie, &o.LineasHorizontales, &o.LineasVerticales, &o.Barras3D,
                       &o.MostrarValores, &o.AlternarEtiquetas,  &o.IncluirNumeracion, &o.MostrarClase};
   for (int i = 0; i < 8; ++i) *destinos[i] = Check1[size_t(i)]->isChecked();
-  o.MargenHorizontal = std::max(0.0, ValorInicial(Text1[1]->text().trimmed().toStdString()));
-  o.MargenVertical = std::max(0.0, ValorInicial(Text1[2]->text().trimmed().toStdString()));
-  o.PorcentajeDetallar = ConvertirEnNumero(Text1[3]->text());
+  o.MargenHorizontal = v[1].Valor;
+  o.MargenVertical = v[2].Valor;
+  o.PorcentajeDetallar = v[3].Valor;
   return true;
 }
 

@@ -166,6 +166,20 @@ std::vector<ColumnaDocumento> DefinirColumnasDocumento(const OpcionesDocumento& 
   return cols;
 }
 
+QString RotuloFichaDocumento(int columna, const OpcionesDocumento& o) {
+  if (columna >= RegDocumento::Subtotal && columna <= RegDocumento::Total)
+    return QString::fromUtf8(kEncabezados[columna - 1].titulo);
+  if (columna == RegDocumento::Observaciones) return QString::fromUtf8(kEncabezados[columna - 1].titulo);
+  switch (CampoDeColumna(columna)) {
+    case 1: return QStringLiteral("Código");
+    case 2: return QStringLiteral("Cantidad");
+    case 3: return QStringLiteral("Valor Unitario");
+    case 4: return o.CuartoEsCentro() ? QStringLiteral("Centro de Costos") : QStringLiteral("Descuento");
+    case 5: return QStringLiteral("Impuesto");
+    default: return {};
+  }
+}
+
 AjusteVistaDocumento AjustarColumnasDocumento(std::vector<ColumnaDocumento>& cols, int vista, const OpcionesDocumento& o) {
   AjusteVistaDocumento r;
   if (cols.size() != size_t(NumColumnasDocumento)) return r;

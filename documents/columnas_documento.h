@@ -70,4 +70,10 @@ struct AjusteVistaDocumento {
 };
 AjusteVistaDocumento AjustarColumnasDocumento(std::vector<ColumnaDocumento>& cols, int vista, const OpcionesDocumento& o);
 
+// The words the card's picture shows over column c (a line's field, a total, the
+// observations), which messages name: a line's fourth field is "Descuento", or "Centro de
+// Costos" in the kinds where it holds the centre. Empty for the header's other fields,
+// whose captions the window draws from their titles.
+QString RotuloFichaDocumento(int columna, const OpcionesDocumento& o);
+
 }  // namespace velmara

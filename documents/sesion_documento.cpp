@@ -204,10 +204,14 @@ void AjustarColumnasVistaDocumento(LogicaVentanaEditor& v) {
     col.YFicha = d.YFicha;
     col.LineasCampo = 0;
     col.SangriaBlancos = 0;
-    // The card's picture heads the lines and the observations itself.
+    // The card's picture heads the lines and the observations itself, in its own words:
+    // what a message names.
+    col.Rotulo.clear();
     if (ficha && (c >= PrimeraColumnaRenglon || c == RegDocumento::Observaciones ||
-                  (c >= RegDocumento::Subtotal && c <= RegDocumento::Total)))
+                  (c >= RegDocumento::Subtotal && c <= RegDocumento::Total))) {
       col.Titulos = {QString()};
+      col.Rotulo = RotuloFichaDocumento(c, s.o_);
+    }
     // In the table the other store's path stands one blank clear of the right-aligned date
     // before it, and so do its caption and the edit box on it.
     if (!ficha && c == RegDocumento::Frente && (s.o_.Tipo == DocIngresos || s.o_.Tipo == DocTraslados)) {

@@ -8,10 +8,12 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "kernel/cajas_dialogos.h"
 #include "kernel/numeros.h"
 #include "platform/cp1252.h"
 #include "platform/entorno_ventanas.h"
 #include "platform/mensajes.h"
+#include "platform/seleccion_caja.h"
 #include "platform/ventanas.h"
 #include "kernel/puerta.h"
 
@@ -72,6 +74,7 @@ frmFactor::frmFactor(const QString& titulo, QWidget* padre, bool conSeleccion)
     : DialogoEditor(titulo, TemaAyudaColumna, padre) {
   setObjectName(QStringLiteral("frmFactor"));  // the help finds its section by this name
   factor_ = new QLineEdit(this);
+  factor_->setObjectName(QStringLiteral("txtFactor"));
   factor_->setAlignment(Qt::AlignRight);
   auto* linea = new QHBoxLayout;
   linea->addWidget(new QLabel(QStringLiteral("Multiplicar por "), this));
@@ -95,10 +98,12 @@ frmFactor::frmFactor(const QString& titulo, QWidget* padre, bool conSeleccion)
 }
 
 void frmFactor::ClickAceptar() {
-  respuesta_.FactorPrecios = FactorDeTexto(factor_->text());
-  const QString refusa = ComprobarFactor(respuesta_.FactorPrecios);
-  if (!refusa.isEmpty()) {
-    MsgBox(refusa);
+  // Through the table of the dialogs' boxes: any factor single precision holds but 0.
+  const ValorCaja f = LeerCaja("frmFactor", "txtFactor", factor_->text());
+  respuesta_.FactorPrecios = f.Valido ? float(f.Valor) : 0;
+  if (!f.Valido) {
+    MostrarAviso(f.Rechazo);
+    VolverACaja(factor_);
     return;
   }
   respuesta_.SeleccionFactor = todos_->isChecked() ? 2 : 1;

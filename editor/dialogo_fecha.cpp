@@ -30,7 +30,10 @@ constexpr int TemaAyudaFecha = 8;
 
 // Enter in a list whose typed beginning shows a completion takes that completion and
 // goes on to the dialog's default button, as Enter does everywhere else in the dialog
-// (the box alone would take the first Enter for the completion).
+// (the box alone would take the first Enter for the completion). Only a completion of what
+// was typed: a text selected whole (after a refusal the keyboard comes back to the list
+// with its text selected) is no beginning, and the completer may still hold the list's
+// first item from the list's last change.
 class EnterCompleta final : public QObject {
  public:
   explicit EnterCompleta(QComboBox* lista) : QObject(lista), lista_(lista) {}
@@ -42,9 +45,13 @@ class EnterCompleta final : public QObject {
     if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter) return false;
     QLineEdit* texto = lista_->lineEdit();
     const QCompleter* c = lista_->completer();
-    if (texto && c && !c->currentCompletion().isEmpty() && texto->hasSelectedText() &&
+    if (!texto || !c || !texto->hasSelectedText()) return false;
+    const QString escrito = texto->text().left(texto->selectionStart());
+    const QString completo = c->currentCompletion();
+    if (!escrito.isEmpty() && c->completionPrefix().compare(escrito, Qt::CaseInsensitive) == 0 &&
+        completo.startsWith(escrito, Qt::CaseInsensitive) &&
         texto->selectionStart() + texto->selectedText().size() == texto->text().size())
-      texto->setText(c->currentCompletion());
+      texto->setText(completo);
     return false;
   }
 
@@ -66,11 +73,14 @@ QComboBox* Lista(QWidget* padre, const QStringList& items, int ancho) {
 
 }  // namespace
 
-void ListasFecha::Crear(QWidget* padre) {
+void ListasFecha::Crear(QWidget* padre, const QString& fila) {
   const int ancho = padre->fontMetrics().horizontalAdvance(QStringLiteral("Septiembre")) + 40;
   Dia = Lista(padre, ListaDias(), padre->fontMetrics().horizontalAdvance(QStringLiteral("00")) + 40);
   Mes = Lista(padre, ListaMeses(), ancho);
   Anio = Lista(padre, ListaAnios(), padre->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 40);
+  Dia->setObjectName(QStringLiteral("Dia") + fila);
+  Mes->setObjectName(QStringLiteral("Mes") + fila);
+  Anio->setObjectName(QStringLiteral("Anio") + fila);
 }
 
 void ListasFecha::Mostrar(const QString& fecha) {

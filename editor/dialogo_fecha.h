@@ -19,7 +19,9 @@ struct ListasFecha {
   QComboBox* Dia = nullptr;
   QComboBox* Mes = nullptr;
   QComboBox* Anio = nullptr;
-  void Crear(QWidget* padre);
+  // The lists are named "Dia", "Mes" and "Anio" followed by `fila` (their rows of the
+  // table of dialog boxes).
+  void Crear(QWidget* padre, const QString& fila = QString());
   // Shows a valid "YYYYMMDD" (its year added to the year list when outside it).
   void Mostrar(const QString& fecha);
   // The texts shown and the year list, for the checks.

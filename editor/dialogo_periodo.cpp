@@ -31,7 +31,7 @@ PeriodoDlg::PeriodoDlg(const QString& PeriodoElegido, bool conTodo, QWidget* pad
   rejilla->addWidget(new QLabel(QStringLiteral("Año"), marco), 0, 3);
   const QString rotulos[2] = {QStringLiteral("Desde "), QStringLiteral("Hasta ")};
   for (int i = 0; i < 2; ++i) {
-    filas_[i].Crear(marco);
+    filas_[i].Crear(marco, QStringLiteral("(%1)").arg(i));
     calendario_[i] = new QPushButton(QStringLiteral(">>"), marco);
     calendario_[i]->setAutoDefault(false);
     calendario_[i]->setFixedWidth(calendario_[i]->fontMetrics().horizontalAdvance(QStringLiteral(">>")) + 20);

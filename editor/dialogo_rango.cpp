@@ -10,10 +10,13 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "kernel/cajas_dialogos.h"
 #include "kernel/numeros.h"
 #include "kernel/teclas.h"
 #include "platform/cp1252.h"
 #include "platform/entorno_ventanas.h"
+#include "platform/mensajes.h"
+#include "platform/seleccion_caja.h"
 #include "platform/ventanas.h"
 #include "kernel/puerta.h"
 
@@ -47,6 +50,7 @@ frmRango::frmRango(const PeticionRango& p, QWidget* padre) : DialogoEditor(p.Tit
 
   auto* etiqueta = new QLabel(QStringLiteral("Código Inicial: "), this);
   codigo_ = new QLineEdit(this);
+  codigo_->setObjectName(QStringLiteral("txtCodigoIni"));
   codigo_->setMaxLength(LargoCodigoRango(p.Digitos));
   codigo_->setAlignment(Qt::AlignRight);
   codigo_->installEventFilter(this);
@@ -87,6 +91,16 @@ bool frmRango::eventFilter(QObject* o, QEvent* e) {
 }
 
 void frmRango::ClickAceptar() {
+  // A first code typed goes through the table of the dialogs' boxes: a whole number of as
+  // many digits as the code takes.
+  if (codigo_->isVisibleTo(this)) {
+    const ValorCaja v = LeerCaja("frmRango", "txtCodigoIni", codigo_->text(), std::pow(10.0, codigo_->maxLength()) - 1);
+    if (!v.Valido) {
+      MostrarAviso(v.Rechazo);
+      VolverACaja(codigo_);
+      return;
+    }
+  }
   respuesta_ = AceptarRango(opcion1_->isChecked() ? 1 : 2, codigo_->text());
   accept();
 }

@@ -10,9 +10,11 @@
 #include <QVBoxLayout>
 #include <charconv>
 
+#include "kernel/cajas_dialogos.h"
 #include "kernel/numeros.h"
 #include "platform/entorno_ventanas.h"
 #include "platform/mensajes.h"
+#include "platform/seleccion_caja.h"
 #include "platform/ventanas.h"
 #include "kernel/puerta.h"
 
@@ -32,6 +34,7 @@ QString ComprobarFactorTrans(double factor) {
 
 frmTrans::frmTrans(const PeticionTrans& p, QWidget* padre) : DialogoEditor(p.Titulo, 0, padre) {
   FijarNombreOrden(QStringLiteral("frmTrans"));
+  setObjectName(QStringLiteral("frmTrans"));
   respuesta_.Valores = p.Valores;
   auto* marco = new QGroupBox(this);
   auto* actual = new QLabel(p.Valores.UnidadActualTransformar, marco);
@@ -42,7 +45,9 @@ frmTrans::frmTrans(const PeticionTrans& p, QWidget* padre) : DialogoEditor(p.Tit
   pal.setColor(QPalette::Window, QColor(192, 192, 192));
   actual->setPalette(pal);
   unidad_ = new QLineEdit(p.Valores.UnidadRequerida, marco);
+  unidad_->setObjectName(QStringLiteral("txtUnd"));
   factor_ = new QLineEdit(TextoFactorTrans(p.Valores.FactorConversion).trimmed(), marco);
+  factor_->setObjectName(QStringLiteral("txtFactor"));
   auto* etiquetaUnidad = new QLabel(QStringLiteral("&Unidad Requerida "), marco);
   auto* etiquetaFactor = new QLabel(QStringLiteral("&Factor de Conversión "), marco);
   etiquetaUnidad->setBuddy(unidad_);
@@ -84,13 +89,14 @@ frmTrans::frmTrans(const PeticionTrans& p, QWidget* padre) : DialogoEditor(p.Tit
 void frmTrans::ClickAceptar() {
   ValoresTransformar& v = respuesta_.Valores;
   v.UnidadRequerida = unidad_->text();
-  v.FactorConversion = ConvertirEnNumero(factor_->text());
   v.TransformarCantidad = cantidad_->isChecked();
   v.TransformarValorUnitario = valor_->isChecked();
   v.AfectarDocumentos = docs_->isChecked();
-  const QString refusa = ComprobarFactorTrans(v.FactorConversion);
-  if (!refusa.isEmpty()) {
-    MsgBox(refusa, Msg::Informacion);
+  const ValorCaja f = LeerCaja("frmTrans", "txtFactor", factor_->text());
+  v.FactorConversion = f.Valido ? f.Valor : ConvertirEnNumero(factor_->text());
+  if (!f.Valido) {
+    MostrarAviso(f.Rechazo);
+    VolverACaja(factor_);
     return;
   }
   respuesta_.DialogoAceptado = -1;

@@ -7,9 +7,12 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "kernel/cajas_dialogos.h"
 #include "kernel/numeros.h"
 #include "platform/cp1252.h"
 #include "platform/entorno_ventanas.h"
+#include "platform/mensajes.h"
+#include "platform/seleccion_caja.h"
 #include "platform/ventanas.h"
 #include "kernel/puerta.h"
 
@@ -84,6 +87,7 @@ std::int32_t CantidadDeTexto(const QString& texto) {
 frmNuevos::frmNuevos(QWidget* padre) : DialogoEditor(QStringLiteral("Insertar Empleados"), TemaAyudaNuevos, padre) {
   setObjectName(QStringLiteral("frmNuevos"));  // the help finds its section by this name
   caja_ = new QLineEdit(QStringLiteral("1"), this);
+  caja_->setObjectName(QStringLiteral("txtCantidad"));
   caja_->setAlignment(Qt::AlignRight);
   caja_->setFixedWidth(80);
   caja_->selectAll();
@@ -101,7 +105,15 @@ frmNuevos::frmNuevos(QWidget* padre) : DialogoEditor(QStringLiteral("Insertar Em
 }
 
 void frmNuevos::ClickAceptar() {
-  cantidad_ = CantidadDeTexto(caja_->text());
+  // Through the table of the dialogs' boxes: a count kept in 16 bits (a text that is no
+  // number is 0, which inserts nothing).
+  const ValorCaja v = LeerCaja("frmNuevos", "txtCantidad", caja_->text());
+  if (!v.Valido) {
+    MostrarAviso(v.Rechazo);
+    VolverACaja(caja_);
+    return;
+  }
+  cantidad_ = std::int32_t(v.Valor);
   accept();
 }
 

@@ -49,6 +49,9 @@ struct ColumnaEditor {
   int LineasCampo = 0;              // card view: text lines (0 = one)
   int XFicha = 0, YFicha = 0;       // designed card: where the field stands
   int SangriaBlancos = 0;           // table view: blanks its text and the edit box stand in
+  // The caption the user sees for the field where the window's picture carries it (a
+  // card's lines, totals and boxes), when that differs from the title: what messages name.
+  QString Rotulo;
   QString Titulo(int fila = 1) const {
     return fila >= 1 && size_t(fila) <= Titulos.size() ? Titulos[size_t(fila - 1)] : QString();
   }

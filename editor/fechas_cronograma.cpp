@@ -35,6 +35,7 @@ FechasCrono::FechasCrono(const FechasCronogramaReg& fechas, const QString& Fecha
                               rotuloFin.isEmpty() ? QStringLiteral("Fecha Proyección") : rotuloFin};
   for (int i = 0; i < 2; ++i) {
     texto_[i] = new QLineEdit(this);
+    texto_[i]->setObjectName(QStringLiteral("Text1(%1)").arg(i));
     texto_[i]->setAlignment(Qt::AlignRight);
     texto_[i]->setFixedWidth(texto_[i]->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 16);
     SeleccionarAlEntrar(texto_[i]);

@@ -4,6 +4,7 @@
 
 #include "editor/calendario.h"
 #include "kernel/archivos.h"
+#include "kernel/cajas_dialogos.h"
 #include "kernel/fechas.h"
 #include "platform/carpetas.h"
 
@@ -111,12 +112,12 @@ ComprobacionFechas ComprobarPeriodo(const FilaFecha& desde, const FilaFecha& has
 }
 
 ComprobacionFechas ComprobarFechasCronograma(const QString& inicio, const QString& fin) {
-  const QString a = inicio.trimmed(), b = fin.trimmed();
-  if (a.isEmpty()) return {QStringLiteral("Debe indicar una Fecha de Inicio"), {}};
-  if (!Valida(a)) return {QStringLiteral("La Fecha de Inicio indicada no es válida"), {}};
-  if (b.isEmpty()) return {QStringLiteral("Debe indicar una Fecha de Actualización del Cronograma"), {}, 1};
-  if (!Valida(b)) return {QStringLiteral("La Fecha de Actualización indicada no es válida"), {}, 1};
-  return {{}, a + u'-' + b};
+  // Both boxes through the table of the dialogs' boxes, in order.
+  const ValorCaja a = LeerCaja("FechasCrono", "Text1(0)", inicio);
+  if (!a.Valido) return {a.Rechazo.Texto, {}};
+  const ValorCaja b = LeerCaja("FechasCrono", "Text1(1)", fin);
+  if (!b.Valido) return {b.Rechazo.Texto, {}, 1};
+  return {{}, a.Texto + u'-' + b.Texto};
 }
 
 QString RutaPeriodo() { return CarpetaPrograma() + QStringLiteral("PERIODO.DAT"); }

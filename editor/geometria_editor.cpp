@@ -330,11 +330,16 @@ void ModeloEditor::RestaurarMarco(QPainter& p, const QRect& r) const {
 QFont ModeloEditor::FuenteCajaEdicion() const { return Ampliar(FuenteCeldas(), EscalaVista); }
 
 void ModeloEditor::TextoEnCaja(QPainter& p, const QRect& caja, const QString& texto, int alineacion) {
-  std::erase_if(textosCortados_, [&caja](const auto& t) { return t.first.intersects(caja); });
   const QFontMetrics fm = p.fontMetrics();
+  const QString t = TextoCortadoEnCaja(caja, texto, fm);
+  Texto(p, XAlineado(alineacion, caja.x(), caja.width() + 1, fm.horizontalAdvance(t)), caja.y(), t);
+}
+
+QString ModeloEditor::TextoCortadoEnCaja(const QRect& caja, const QString& texto, const QFontMetrics& fm) {
+  std::erase_if(textosCortados_, [&caja](const auto& t) { return t.first.intersects(caja); });
   const QString t = fm.elidedText(texto, Qt::ElideRight, caja.width());
   if (t != texto) textosCortados_.emplace_back(caja, texto);
-  Texto(p, XAlineado(alineacion, caja.x(), caja.width() + 1, fm.horizontalAdvance(t)), caja.y(), t);
+  return t;
 }
 
 QString ModeloEditor::TextoEnteroEn(const QPoint& punto) const {
@@ -478,11 +483,9 @@ void ModeloEditor::DibujarTextoCelda(QPainter& p, int renglon, int columna, int 
     DibujarTextoEntero(p, caja, t, col.Alineacion);
     return;
   }
-  int ancho = fm.horizontalAdvance(t);
-  if (ancho >= col.Ancho) {
-    t = RecortarTextoColumna(t, columna);
-    ancho = fm.horizontalAdvance(t);
-  }
+  // A text longer than its column ends in "…" inside it; the tooltip tells it whole.
+  t = TextoCortadoEnCaja(QRect(x, y, col.Ancho - 1, AltoRenglon), t, fm);
+  const int ancho = fm.horizontalAdvance(t);
   const int xt = XAlineado(col.Alineacion, x, col.Ancho, ancho);
   if (t.isEmpty()) return;
   if (imagenVista_.isNull()) p.fillRect(QRect(xt, y, ancho, AltoRenglon), ColorDesdeValor(ColorFondoEditor));
@@ -506,8 +509,12 @@ void ModeloEditor::DibujarPosicion(QPainter& p) {
 
 void ModeloEditor::DibujarTabla() {
   CopiarMarco(Lienzo, Marco);
-  textosCortados_.clear();
   QPainter p(&Lienzo);
+  DibujarTextosTabla(p);
+}
+
+void ModeloEditor::DibujarTextosTabla(QPainter& p) {
+  textosCortados_.clear();
   if (ColumnasFijas > 0) {
     PrepararFuente(p, 2);
     for (int r = 1; r <= RenglonesVisibles; ++r) {
@@ -535,9 +542,13 @@ void ModeloEditor::DibujarTabla() {
 
 void ModeloEditor::DibujarFicha() {
   CopiarMarco(Lienzo, Marco);
+  QPainter p(&Lienzo);
+  DibujarTextosFicha(p);
+}
+
+void ModeloEditor::DibujarTextosFicha(QPainter& p) {
   textosCortados_.clear();
   if (CeldasEditor.empty()) return;
-  QPainter p(&Lienzo);
   PrepararFuente(p, 1);
   const int H = AltoRenglon, W = AnchoFicha();
   const int x = W + MargenIzquierdoEditor + 3;
@@ -566,16 +577,14 @@ void ModeloEditor::DibujarFicha() {
     if (FichaPersonalizada && col.LineasCampo > 0) {
       // In the data colour: the echo of the field before may have left the pen white.
       p.setPen(ColorDesdeValor(ColorTextoEditor));
-      const auto lineas = AjustarTextoAncho(texto, w, MedidorPintor(p));
-      int yl = yc;
-      for (size_t i = 0; i < lineas.size() && int(i) < col.LineasCampo; ++i, yl += H) Texto(p, xc, yl, lineas[i]);
-      if (!FichaPersonalizada) y = yl;
+      DibujarLineasCampo(p, xc, yc, w, col.LineasCampo, texto);
+      if (!FichaPersonalizada) y = yc + col.LineasCampo * H;
     } else {
       p.setPen(ColorDesdeValor(ColorTextoEditor));
       if (EsFormatoCifra(col.Formato)) {
         DibujarTextoEntero(p, CajaCifra(xc, yc, w), texto, col.Alineacion);
       } else {
-        const QString t = RecortarTextoLienzo(texto, w);
+        const QString t = TextoCortadoEnCaja(QRect(xc, yc, w - 1, H), texto, p.fontMetrics());
         Texto(p, XAlineado(col.Alineacion, xc, w, p.fontMetrics().horizontalAdvance(t)), yc, t);
       }
       DibujarEcoFicha(p, c, xc + w, yc);
@@ -589,10 +598,11 @@ void ModeloEditor::DibujarFicha() {
     const int32_t n = codigo.empty() ? 0 : IndiceBuscarCodigo(*IndiceReferencia, codigo);
     std::string reg;
     if (n > 0 && LeerRegistro(RutaVinculo, LargoRegistroVinculo, n, &reg)) {
-      const QString d = RecortarTextoLienzo(
-          Q(RecortarEspacios(LeerCampo(reg, {InicioDescripcionVinculo, LargoDescripcionVinculo}))), AnchoDescripcionVinculo);
-      p.fillRect(QRect(IzquierdaDescripcionVinculo, ArribaDescripcionVinculo, AnchoDescripcionVinculo, H),
-                 ColorDesdeValor(ColorFondoInfo));
+      const QRect caja(IzquierdaDescripcionVinculo, ArribaDescripcionVinculo, AnchoDescripcionVinculo, H);
+      const QString d = TextoCortadoEnCaja(
+          caja.adjusted(0, 0, -1, 0), Q(RecortarEspacios(LeerCampo(reg, {InicioDescripcionVinculo, LargoDescripcionVinculo}))),
+          p.fontMetrics());
+      p.fillRect(caja, ColorDesdeValor(ColorFondoInfo));
       p.setPen(ColorDesdeValor(ColorTextoEditor));
       Texto(p, IzquierdaDescripcionVinculo, ArribaDescripcionVinculo, d);
     }
@@ -682,6 +692,23 @@ void ModeloEditor::DibujarEcoFicha(QPainter& p, int columna, int x, int y) {
   Texto(p, x + 24, y, eco);
 }
 
+void ModeloEditor::DibujarLineasCampo(QPainter& p, int x, int y, int ancho, int lineas, const QString& texto) {
+  std::vector<QString> l = AjustarTextoAncho(texto, ancho, MedidorPintor(p));
+  const QRect caja(x, y, ancho - 1, lineas * AltoRenglon);
+  std::erase_if(textosCortados_, [&caja](const auto& t) { return t.first.intersects(caja); });
+  if (int(l.size()) > lineas) {
+    // More than the box holds: its last line ends in "…", the tooltip tells it whole.
+    QString resto = l[size_t(lineas - 1)];
+    for (size_t i = size_t(lineas); i < l.size(); ++i) resto += u' ' + l[i];
+    l.resize(size_t(lineas));
+    QString ultima = p.fontMetrics().elidedText(resto, Qt::ElideRight, ancho - 1);
+    if (!ultima.endsWith(u'…')) ultima = p.fontMetrics().elidedText(ultima + QStringLiteral(" …"), Qt::ElideRight, ancho - 1);
+    l.back() = ultima;
+    textosCortados_.emplace_back(caja, texto);
+  }
+  for (size_t i = 0; i < l.size(); ++i) Texto(p, x, y + int(i) * AltoRenglon, l[i]);
+}
+
 void ModeloEditor::DibujarCelda(int renglon, int columna) {
   if (columna < 1 || columna > NumColumnas() || Col(columna).Oculta || CeldasEditor.empty()) return;
   QPainter p(&Lienzo);
@@ -722,15 +749,14 @@ void ModeloEditor::DibujarCampoFicha(QPainter& p, int columna) {
   if (FichaPersonalizada && col.LineasCampo > 0) {
     // A field of several lines is cleared and wrapped whole, as the card draws it.
     RestaurarMarco(p, QRect(x, y, w - 1, col.LineasCampo * AltoRenglon - 1));
-    const auto lineas = AjustarTextoAncho(Q(TextoCelda(1, columna)), w, MedidorPintor(p));
-    for (size_t i = 0; i < lineas.size() && int(i) < col.LineasCampo; ++i) Texto(p, x, y + int(i) * AltoRenglon, lineas[i]);
+    DibujarLineasCampo(p, x, y, w, col.LineasCampo, Q(TextoCelda(1, columna)));
     return;
   }
   RestaurarMarco(p, QRect(x, y, w - 1, AltoRenglon - 1));
   if (EsFormatoCifra(col.Formato)) {
     DibujarTextoEntero(p, CajaCifra(x, y, w), Q(TextoCelda(1, columna)), col.Alineacion);
   } else {
-    const QString t = RecortarTextoLienzo(Q(TextoCelda(1, columna)), w);
+    const QString t = TextoCortadoEnCaja(QRect(x, y, w - 1, AltoRenglon), Q(TextoCelda(1, columna)), p.fontMetrics());
     Texto(p, XAlineado(col.Alineacion, x, w, p.fontMetrics().horizontalAdvance(t)), y, t);
   }
   DibujarEcoFicha(p, columna, x + w, y);

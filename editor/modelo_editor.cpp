@@ -13,6 +13,7 @@
 #include "kernel/fechas.h"
 #include "kernel/numeros.h"
 #include "kernel/numeros_campo.h"
+#include "kernel/numeros_texto.h"
 #include "kernel/rutas.h"
 #include "kernel/textos.h"
 #include "kernel/transaccion.h"
@@ -388,6 +389,9 @@ bool ModeloEditor::GuardarCelda(const std::string& textoDado, int renglon, int c
       if (renglon == RegistroActual && columna == ColumnaActual) Caja.Texto = Q(TextoCelda(renglon, columna));
       return false;
     };
+    // Letters come only by a paste: the keys of a number cell do not type them.
+    if (!Recortado(textoDado).empty() && !EsTextoNumerico(RecortarEspacios(textoDado)))
+      return Rechazar(MensajeCeldaNoNumerica(textoDado, NombreColumna(columna)), QStringLiteral("Número no válido"));
     if (clase == ClaseCelda::Porcentaje && !PorcentajeDeCeldaValido(textoDado))
       return Rechazar(MensajePorcentajeNoValido(textoDado, NombreColumna(columna)), QStringLiteral("Porcentaje no válido"));
     std::string ajustado;
@@ -428,8 +432,8 @@ bool ModeloEditor::GuardarCelda(const std::string& textoDado, int renglon, int c
 
 QString ModeloEditor::NombreColumna(int c) const {
   const ColumnaEditor& col = Col(c);
-  QString nombre = col.TituloCompleto();
-  // Captions drawn on the window's picture: the field's name in the record's layout.
+  QString nombre = col.Rotulo.isEmpty() ? col.TituloCompleto() : col.Rotulo;
+  // No caption known: the field's name in the record's layout.
   if (nombre.isEmpty())
     return UbicarCampo(std::string(size_t(std::max(LargoRegistroActual, 0)), ' '), {col.InicioCampo, col.LargoCampo}).Campo;
   if (CamposRenglon > 0 && c >= PrimerCampoComponente)

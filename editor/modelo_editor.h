@@ -206,8 +206,9 @@ class ModeloEditor : public EstadoEditor {
   // runs it on every row after the window's checks; a window runs it itself once its
   // totals are computed, before its questions.
   bool AjustarCeldasACampos(int fila, bool mostrarMensajes);
-  // Column c's name in messages: its caption (a line's with its line number), or the
-  // field's name in the record's layout where the captions are on the window's picture.
+  // Column c's name in messages: the caption the user sees (its Rotulo where the window's
+  // picture carries it, else its title; a line's with its line number), or the field's
+  // name in the record's layout where neither is known.
   QString NombreColumna(int c) const;
   // Reads (escribir false) or writes a cell of the current row.
   void CeldaEditor(std::string& valor, int renglon, int columna, bool escribir);
@@ -243,6 +244,11 @@ class ModeloEditor : public EstadoEditor {
   void DibujarMarcoFicha();
   void DibujarTabla();
   void DibujarFicha();
+  // What DibujarTabla and DibujarFicha write over the frame, on the caller's painter (the
+  // canvas's, or a test's that records the texts): every cell's text whole, or its
+  // beginning ending in "…" with the whole as the canvas's tooltip over its box.
+  void DibujarTextosTabla(QPainter& p);
+  void DibujarTextosFicha(QPainter& p);
   // The card's header line above its first field: the record's place and, where the window
   // shows it, the last record's code and description; inside the picture's frame
   // (DerechaMarcoFicha), ending in "…" with the whole line as the tooltip when it is longer.
@@ -253,6 +259,10 @@ class ModeloEditor : public EstadoEditor {
   // Card views: field c over its place cleared back to the frame, with the caller's
   // painter on Lienzo (a family's drawing hook redraws cells its own values changed).
   void DibujarCampoFicha(QPainter& p, int columna);
+  // A field of several lines (Observaciones) wrapped into `lineas` rows of `ancho` pixels
+  // from (x, y); a text longer than that ends in "…" on its last row, told whole by the
+  // tooltip over the box.
+  void DibujarLineasCampo(QPainter& p, int x, int y, int ancho, int lineas, const QString& texto);
   // The position box's text: "[ 5 / 120 ]", or with PosicionConBlancos "[  5 /  120 ]".
   QString TextoPosicion() const;
   // The family's check of a cell (Ganchos.ValidarCelda), the cells of the row it filled
@@ -291,6 +301,9 @@ class ModeloEditor : public EstadoEditor {
   void TextoEnCaja(QPainter& p, const QRect& caja, const QString& texto, int alineacion = 0);
   // The whole text of a box whose text shows cut, at a point of the view; empty elsewhere.
   QString TextoEnteroEn(const QPoint& punto) const;
+  // What a cell's box of `caja` shows of a text in these metrics: the text when it fits,
+  // else its beginning ending in "…", the whole then kept for the tooltip over the box.
+  QString TextoCortadoEnCaja(const QRect& caja, const QString& texto, const QFontMetrics& fm);
   // The captions' font (table captions, the plain card's captions).
   const QFont& FuenteTitulos() const {
     Metricas(2);

@@ -72,8 +72,11 @@ void Ventana2::DisponerVentana() {
   // The quantity as wide as the largest its field holds, in the grid's letter (a pixel
   // from the cell's edge); the description takes what is left.
   const int cantidad = std::max(80, AnchoCifras(QFontMetricsF(fuente), kLargoCantidadDetalle) + 2);
-  grid1_.ColWidth(0, 80 * kTwipsPorPixel);
-  grid1_.ColWidth(1, std::max(1, ancho - 85 - cantidad) * kTwipsPorPixel);
+  // The code as wide as nine figures in the grid's letter, as a code is numbered: at a large
+  // size a code's column of 80 pixels lost its last figures.
+  const int codigo = std::max(80, AnchoCifras(QFontMetricsF(fuente), 9) + 4);
+  grid1_.ColWidth(0, codigo * kTwipsPorPixel);
+  grid1_.ColWidth(1, std::max(1, ancho - codigo - 5 - cantidad) * kTwipsPorPixel);
   grid1_.ColWidth(2, cantidad * kTwipsPorPixel);
   grid1_.RowHeight(-1, altoFila * kTwipsPorPixel);
   vista_->Sincronizar();

@@ -6,7 +6,9 @@
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
+#include <QToolTip>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -253,7 +255,8 @@ void LienzoVentana::DibujarRenglonesVentana(QPainter& g) const {
                            DeCp1252(fila.textos[size_t(c - 1)]), mc.AlineacionColumna(c));
         continue;
       }
-      const QString texto = RecortarTextoVentana(fm, DeCp1252(fila.textos[size_t(c - 1)]), ancho);
+      // A text longer than its column ends in "…" inside it; the tooltip tells it whole.
+      const QString texto = fm.elidedText(DeCp1252(fila.textos[size_t(c - 1)]), Qt::ElideRight, ancho - 1);
       const int wt = fm.horizontalAdvance(texto);
       int xt = x;
       if (mc.AlineacionColumna(c) == 1) xt = x + ancho - 1 - wt;
@@ -308,6 +311,32 @@ void LienzoVentana::mousePressEvent(QMouseEvent* e) {
     return;
   }
   if (y > modelo_->AltoTitulos() && modelo_->ElegirRenglon(modelo_->RenglonEnY(y))) ventana_->RedibujarVentana();
+}
+
+QString LienzoVentana::TextoEnteroEn(const QPoint& punto) const {
+  const ModeloVentana& m = *modelo_;
+  const ParametrosVentana& p = m.P();
+  const int r = m.RenglonEnY(punto.y());
+  if (punto.y() <= m.AltoTitulos() || r < 1) return {};
+  int c = 0;
+  for (int k = 1; k <= p.NumColumnasVentana; ++k)
+    if (punto.x() >= m.XColumna(k) && punto.x() < m.XColumna(k) + m.AnchoColumna(k)) c = k;
+  if (c == 0 || m.ColumnaCifraVentana(c)) return {};
+  const std::vector<RenglonVentana> filas = modelo_->RenglonesPagina(ventana_->CalculaColumnas());
+  if (size_t(r) > filas.size()) return {};
+  const RenglonVentana& fila = filas[size_t(r - 1)];
+  const QString texto = DeCp1252(fila.textos[size_t(c - 1)]);
+  const QFontMetrics fm(FuenteRenglones(fila.negrita));
+  return fm.horizontalAdvance(texto) < m.AnchoColumna(c) ? QString() : texto;
+}
+
+bool LienzoVentana::event(QEvent* e) {
+  if (e->type() != QEvent::ToolTip) return QWidget::event(e);
+  auto* h = static_cast<QHelpEvent*>(e);
+  const QString t = TextoEnteroEn(h->pos());
+  if (t.isEmpty()) QToolTip::hideText();
+  else QToolTip::showText(h->globalPos(), t, this);
+  return true;
 }
 
 void LienzoVentana::mouseMoveEvent(QMouseEvent* e) {

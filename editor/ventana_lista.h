@@ -174,8 +174,12 @@ class LienzoVentana : public QWidget {
   // Writes the page's rows on a painter over the frame (the canvas draws them on its
   // picture; a test may record what they write).
   void DibujarRenglonesVentana(QPainter& p) const;
+  // The whole text of the row's cell at a point of the canvas where it shows cut (ending in
+  // "…"), as its tooltip tells it; empty elsewhere.
+  QString TextoEnteroEn(const QPoint& punto) const;
 
  protected:
+  bool event(QEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;

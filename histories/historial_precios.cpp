@@ -8,6 +8,7 @@
 #include "kernel/cabecera.h"
 #include "kernel/configuracion.h"
 #include "kernel/numeros.h"
+#include "kernel/numeros_campo.h"
 #include "kernel/registros.h"
 #include "kernel/rutas.h"
 #include "kernel/textos.h"
@@ -65,7 +66,9 @@ ResultadoHistorial GenerarHistorialPrecios(bool todasFechas, Progreso* avance) {
     AvancePorcentaje porcentaje(avance);
     int64_t n = 0;
     QString error;
+    QString noCabe;  // a net price whose whole part does not fit its field
     const bool ok = RecorrerRegistros(ordenes, RegDocumento::Largo, &error, [&](std::string_view reg) {
+      if (!noCabe.isEmpty()) return;
       if (avance) porcentaje.Poner(++n, total);
       if (RecortarEspacios(LeerCampo(reg, d.Campo(RegDocumento::Anulado))) == "X") return;
       const std::string_view fecha = RecortarEspacios(LeerCampo(reg, d.Campo(RegDocumento::Fecha)));
@@ -84,7 +87,20 @@ ResultadoHistorial GenerarHistorialPrecios(bool todasFechas, Progreso* avance) {
         poner(RegHistorialPrecios::Orden, LeerCampo(reg, d.Campo(RegDocumento::Consecutivo)));
         poner(RegHistorialPrecios::Proveedor, LeerCampo(reg, d.Campo(RegDocumento::ProveedorEmpleado)));
         poner(RegHistorialPrecios::PrecioBruto, valor);
-        poner(RegHistorialPrecios::PrecioNeto, FormatearCifra(q != 0 ? neto / q : 0, decimales));
+        // Plain decimal text: the listing reads and sorts it as a number.
+        const double precioNeto = q != 0 ? neto / q : 0;
+        std::string textoNeto;
+        if (!TextoCifraCampo(precioNeto, decimales, RegHistorialPrecios::Posicion(RegHistorialPrecios::PrecioNeto).largo,
+                             &textoNeto)) {
+          noCabe = MensajeCampoNoCabe(precioNeto, QStringLiteral("Precio N"),
+                                      RegHistorialPrecios::Posicion(RegHistorialPrecios::PrecioNeto).largo,
+                                      QStringLiteral("[") + DeCp1252(RecortarEspacios(LeerCampo(
+                                                                reg, d.Campo(RegDocumento::Consecutivo)))) +
+                                          QStringLiteral("] de Ordenes de Compra")) +
+                   QStringLiteral("\n\nNo se generó el historial.");
+          return;
+        }
+        poner(RegHistorialPrecios::PrecioNeto, textoNeto);
         poner(RegHistorialPrecios::PrecioPresupuesto, presupuesto);
         poner(RegHistorialPrecios::Cantidad, cantidad);
         FijarByte(h, RegHistorialPrecios::PosFinLinea, '\n');
@@ -96,6 +112,7 @@ ResultadoHistorial GenerarHistorialPrecios(bool todasFechas, Progreso* avance) {
       avance->Cerrar();
     }
     if (!ok) return fallo(error);
+    if (!noCabe.isEmpty()) return fallo(noCabe);
   }
   ReemplazoArchivo nuevo(destino);
   nuevo.SinSincronizar();

@@ -107,6 +107,17 @@ bool TextoNumeroParaCampo(std::string_view texto, int ancho, std::string* salida
   return true;
 }
 
+bool TextoCifraCampo(double v, int decimales, int ancho, std::string* texto) {
+  if (!std::isfinite(v)) return false;
+  const std::string patron = decimales > 0 ? "0." + std::string(size_t(decimales), '0') : std::string("0");
+  std::string t = FormatearPatron(v, patron);
+  if (int(t.size()) <= ancho) {
+    *texto = std::move(t);
+    return true;
+  }
+  return TextoNumeroCampo(ValorTexto(t), ancho, texto, true);
+}
+
 std::string TextoNumeroAjustado(double v, int ancho, bool ceroInicial) {
   std::string t;
   return TextoNumeroCampo(v, ancho, &t, ceroInicial) ? t : TextoNumeroCompleto(v);
@@ -133,6 +144,11 @@ QString MensajeCeldaNoCabe(std::string_view texto, const QString& campo, int anc
       .arg(DeCp1252(t), campo.trimmed(), QString::number(ancho),
            v < 0 ? QStringLiteral("El menor valor que admite es") : QStringLiteral("El mayor valor que admite es"),
            QString::fromStdString(limite));
+}
+
+QString MensajeCeldaNoNumerica(std::string_view texto, const QString& campo) {
+  return QStringLiteral("El valor %1 no es un número válido para el campo [%2].")
+      .arg(DeCp1252(RecortarEspacios(texto)), campo.trimmed());
 }
 
 QString MensajeCampoNoCabe(double v, const QString& campo, int ancho, const QString& registro) {

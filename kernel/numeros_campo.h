@@ -19,6 +19,12 @@ namespace velmara {
 // are dropped (rounded) until it fits; false when the whole part alone does not fit.
 bool TextoNumeroCampo(double v, int ancho, std::string* texto, bool ceroInicial = false);
 
+// A figure of a work file the reports read back as a number: the value with `decimales`
+// decimals as plain decimal text ("9999999900.00": never a thousands separator, whatever
+// the reports' setting, which would cost digits of a full field), decimals dropped until
+// it fits `ancho`; false when its whole part does not fit.
+bool TextoCifraCampo(double v, int decimales, int ancho, std::string* texto);
+
 // The text a number field of `ancho` characters stores for a cell text (a plain number,
 // a fraction "a/b" or a percentage "n%"): the text itself, trimmed, when it fits; else
 // its value as TextoNumeroCampo writes it (a percentage keeping its "%"). False when the
@@ -42,6 +48,10 @@ std::string TextoNumeroCompleto(double v);
 // `campo`): "El valor ... no cabe en el campo [...], de N caracteres." and the field's
 // largest value (its smallest for a negative one; a percentage's with its "%").
 QString MensajeCeldaNoCabe(std::string_view texto, const QString& campo, int ancho);
+
+// A text that is no number given to a number cell of the field `campo` (a paste: the keys
+// would not type it): "El valor ... no es un número válido para el campo [...]."
+QString MensajeCeldaNoNumerica(std::string_view texto, const QString& campo);
 
 // A value a save would write where it does not fit: "El valor ... del campo [...] del
 // registro " `registro` (the code in brackets, maybe with the record's kind) and how many

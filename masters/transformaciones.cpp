@@ -211,15 +211,34 @@ void Transformar(const Transformacion& t, AnfitrionMaestro& anfitrion, const Ped
     anteriores.emplace(columna, anfitrion.LeerCelda(columna));
     anfitrion.FijarCelda(columna, valor);
   };
+  // A transformed figure whose whole part does not fit its field stops everything before
+  // a byte is written, named as Multiplicar names it: value, field, record and width.
+  const DisenoRegistro& diseno = Diseno(t.insumo ? TipoRegistro::Insumo : TipoRegistro::Centro);
+  QString noCabe;
+  auto transformado = [&](int columna, double v, std::string_view patron = kFormatoMaestro) {
+    const CampoRegistro campo = diseno.Campo(columna);
+    std::string texto = FormatearPatron(v, patron);
+    if (int(texto.size()) > campo.largo && !TextoNumeroCampo(v, campo.largo, &texto, true)) {
+      if (noCabe.isEmpty())
+        noCabe = MensajeCampoNoCabe(v, QString::fromUtf8(diseno.Describir(columna).nombre), campo.largo,
+                                    QStringLiteral("[") + DeCp1252(codigo) + QStringLiteral("] de ") +
+                                        QString::fromUtf8(diseno.nombre));
+      return;
+    }
+    fijar(columna, texto);
+  };
   if (op.TransformarCantidad)
-    for (int c : t.columnasCantidad)
-      fijar(c, FormatearPatron(ConvertirEnNumero(anfitrion.LeerCelda(c)) / f, kFormatoMaestro));
+    for (int c : t.columnasCantidad) transformado(c, ConvertirEnNumero(anfitrion.LeerCelda(c)) / f);
   if (op.TransformarValor)
-    for (int c : t.columnasValor)
-      fijar(c, FormatearPatron(ConvertirEnNumero(anfitrion.LeerCelda(c)) * f, kFormatoMaestro));
-  fijar(t.columnaUnidad, op.UnidadRequerida);
+    for (int c : t.columnasValor) transformado(c, ConvertirEnNumero(anfitrion.LeerCelda(c)) * f);
   if (t.columnaVinculo > 0 && !RecortarEspacios(anfitrion.LeerCelda(t.columnaVinculo)).empty())
-    fijar(t.columnaFactor, FormatearPatron(f, "#0.00"));
+    transformado(t.columnaFactor, f, "#0.00");
+  if (!noCabe.isEmpty()) {
+    for (const auto& [c, v] : anteriores) anfitrion.FijarCelda(c, v);
+    MsgBox(noCabe + QStringLiteral("\n\nLa transformación no se realizó."), Msg::Critico, titulo);
+    return;
+  }
+  fijar(t.columnaUnidad, op.UnidadRequerida);
 
   // The page, the budget price and the documents: one transaction, all of them or none,
   // so that a failure or a kill never leaves the record in one unit and the documents in
@@ -235,7 +254,6 @@ void Transformar(const Transformacion& t, AnfitrionMaestro& anfitrion, const Ped
   }
   int64_t documentos = 0;
   bool correcto = tx.Resultado().Correcto;
-  QString noCabe;  // a transformed number whose whole part does not fit its field
   try {
     if (correcto && t.insumo && op.TransformarValor) {
       const CampoRegistro precio = Diseno(TipoRegistro::Insumo).Campo(RegInsumo::PrecioPresupuesto);

@@ -15,6 +15,7 @@
 #include "platform/documentos_escritorio.h"
 #include "platform/entorno_ventanas.h"
 #include "platform/impresora.h"
+#include "platform/lector_cajas.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
 #include "platform/seleccion_caja.h"
@@ -70,7 +71,7 @@ int CopiasDeTexto(const QString& texto) {
     else break;
   }
   const double v = numero.toDouble();
-  if (v < 1) return 0;
+  if (v < 1 || v > 32767) return 0;  // a count of copies is a 16-bit whole number
   return int(std::floor(v + 0.5));
 }
 
@@ -91,6 +92,7 @@ PrnMsg::PrnMsg(QWidget* padre) : QDialog(padre) {
   chkLogo = new QCheckBox(QStringLiteral("&Logo"), this);
   lblCopias = new QLabel(QStringLiteral("C&opias "), this);
   txtCopias = new QLineEdit(QStringLiteral("1"), this);
+  txtCopias->setObjectName(QStringLiteral("txtCopias"));
   txtCopias->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
   lblCopias->setBuddy(txtCopias);
   opciones->addWidget(chkLogo);
@@ -138,10 +140,20 @@ PrnMsg::PrnMsg(QWidget* padre) : QDialog(padre) {
 }
 
 void PrnMsg::Aceptar() {
-  const int copias = CopiasDeTexto(txtCopias->text());
+  // The copies through the program's table of dialog boxes when it is there (a count the
+  // settings keep in 16 bits); the same rule without it.
+  int copias = 0;
+  Aviso rechazo{QStringLiteral("Debe indicar un número válido de copias"), Msg::Informacion};
+  if (const LectorCajas lector = LectorCajasInstalado()) {
+    const LecturaCajaDialogo l = lector(objectName(), txtCopias->objectName(), txtCopias->text());
+    if (l.Valido) copias = int(l.Valor);
+    else rechazo = l.Rechazo;
+  } else {
+    copias = CopiasDeTexto(txtCopias->text());
+  }
   if (copias < 1) {
-    MsgBox(QStringLiteral("Debe indicar un número válido de copias"), Msg::Informacion, windowTitle());
-    txtCopias->setFocus();
+    MsgBox(rechazo.Texto, rechazo.Estilo, windowTitle());
+    VolverACaja(txtCopias);
     return;
   }
   ValoresPrnMsg& v = ValoresImpresionDocumento();

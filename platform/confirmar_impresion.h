@@ -52,7 +52,8 @@ class PrnMsg : public QDialog {
 };
 
 // The number of copies typed: its leading number rounded to a whole number; below 1 (0,
-// empty, letters) gives 0, which the dialog refuses.
+// empty, letters) or above 32767 gives 0, which the dialog refuses. (The dialog reads the
+// box through the program's table of dialog boxes when the program has it.)
 int CopiasDeTexto(const QString& texto);
 
 // Shows PrnMsg with the caption and the message and returns ImpresionAceptada. The items

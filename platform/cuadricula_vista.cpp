@@ -6,9 +6,11 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 
 #include "platform/aspecto.h"
 #include "platform/medida_texto.h"
@@ -50,13 +52,30 @@ class MedidorFuente : public MedidorTexto {
   QFontMetricsF m_;
 };
 
-// The longest beginning of the text strictly narrower than the width, as the printed
-// page cuts a cell's text: whole characters, never half a glyph.
+// What a cell of that width shows of its text: the whole text when it is strictly narrower,
+// else its beginning ending in "…" (whole characters, never half a glyph); the tooltip over
+// the cell then tells it whole (TextoEnteroCelda).
 QString Recortar(const QString& texto, int ancho, const QFontMetrics& fm) {
   if (fm.horizontalAdvance(texto) < ancho) return texto;
-  QString t = texto;
-  while (!t.isEmpty() && !(fm.horizontalAdvance(t) < ancho)) t.chop(1);
-  return t;
+  return fm.elidedText(texto, Qt::ElideRight, ancho - 1);
+}
+
+// The font a cell is painted in.
+QFont FuenteCelda(const Cuadricula& g, int fila, int col, const QFont& base) {
+  QFont f = base;
+  f.setBold(AspectoDeCelda(g, fila, col).Negrita);
+  return f;
+}
+
+// The whole text of a cell that shows cut in a box of that width; empty when it fits.
+QString TextoEnteroCelda(const Cuadricula& g, int fila, int col, int ancho, const QFont& base) {
+  const QString t = g.TextMatrix(fila, col);
+  return QFontMetrics(FuenteCelda(g, fila, col, base)).horizontalAdvance(t) < ancho ? QString() : t;
+}
+
+void MostrarTextoEntero(QWidget* w, const QHelpEvent* h, const QString& t) {
+  if (t.isEmpty()) QToolTip::hideText();
+  else QToolTip::showText(h->globalPos(), t, w);
 }
 
 QColor ColorLineas(const QWidget* w) {
@@ -81,8 +100,7 @@ void PintarCelda(QPainter& p, const QRect& rect, const Cuadricula& g, int fila, 
   }
   p.save();
   p.fillRect(rect, fondo);
-  QFont fuente = base;
-  fuente.setBold(a.Negrita);
+  const QFont fuente = FuenteCelda(g, fila, col, base);
   p.setFont(fuente);
   p.setPen(texto);
   const QFontMetrics fm(fuente);
@@ -148,6 +166,24 @@ class CabeceraCuadricula : public QHeaderView {
   }
 
  protected:
+  bool viewportEvent(QEvent* e) override {
+    if (e->type() != QEvent::ToolTip) return QHeaderView::viewportEvent(e);
+    // The fixed columns of a row stand side by side in its section: the one under the pointer.
+    auto* h = static_cast<QHelpEvent*>(e);
+    QString t;
+    const Cuadricula& g = modelo_->Grilla();
+    const int s = logicalIndexAt(h->pos());
+    if (orientation() == Qt::Vertical && s >= 0) {
+      int x = 0;
+      for (int c = 0; c < g.FixedCols(); ++c) {
+        const int ancho = c == g.FixedCols() - 1 ? width() - x : AnchoColumna(g, c);
+        if (h->pos().x() >= x && h->pos().x() < x + ancho) t = TextoEnteroCelda(g, modelo_->FilaGrilla(s), c, ancho, font());
+        x += ancho;
+      }
+    }
+    MostrarTextoEntero(this, h, t);
+    return true;
+  }
   void paintSection(QPainter* p, const QRect& rect, int s) const override {
     if (!rect.isValid()) return;
     const Cuadricula& g = modelo_->Grilla();
@@ -299,6 +335,18 @@ VistaCuadricula::VistaCuadricula(Cuadricula& grilla, QWidget* padre)
   // The corner above the fixed columns shows their heading cells.
   if (auto* esquina = findChild<QAbstractButton*>()) esquina->installEventFilter(this);
   Sincronizar();
+}
+
+bool VistaCuadricula::viewportEvent(QEvent* e) {
+  if (e->type() != QEvent::ToolTip) return QTableView::viewportEvent(e);
+  auto* h = static_cast<QHelpEvent*>(e);
+  const QModelIndex i = indexAt(h->pos());
+  QString t;
+  if (i.isValid())
+    t = TextoEnteroCelda(Grilla(), modelo_->FilaGrilla(i.row()), modelo_->ColGrilla(i.column()),
+                         visualRect(i).width(), font());
+  MostrarTextoEntero(viewport(), h, t);
+  return true;
 }
 
 bool VistaCuadricula::eventFilter(QObject* objeto, QEvent* e) {

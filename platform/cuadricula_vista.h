@@ -56,6 +56,8 @@ class VistaCuadricula : public QTableView {
   void selectionChanged(const QItemSelection& elegidos, const QItemSelection& quitados) override;
   void resizeEvent(QResizeEvent* e) override;
   bool eventFilter(QObject* objeto, QEvent* e) override;
+  // Over a cell whose text shows cut (ending in "…"), the tooltip tells it whole.
+  bool viewportEvent(QEvent* e) override;
 
  private:
   ModeloCuadricula* modelo_;

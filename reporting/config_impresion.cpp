@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "kernel/archivos.h"
+#include "kernel/cajas_dialogos.h"
 #include "kernel/configuracion.h"
 #include "kernel/estado_proceso.h"
 #include "kernel/numeros.h"
@@ -100,7 +101,7 @@ QString RutaConfigListado(int numeroListado) {
 }
 
 bool TamanoFuenteEnRango(double puntos) { return puntos >= 1 && puntos < 32768; }
-bool MedidaPapelEnRango(double cm) { return cm >= 0 && cm <= 1000; }
+bool MedidaPapelEnRango(double cm) { return cm >= 0 && cm <= kMedidaPapelMaxima; }
 
 bool LeerNumeroAjuste(const std::string& texto, double* valor) {
   const QString t = DeCp1252(texto).trimmed();

@@ -7,6 +7,7 @@
 #include <array>
 #include <vector>
 
+#include "kernel/cajas_dialogos.h"
 #include "platform/medida_texto.h"
 
 namespace velmara {
@@ -37,8 +38,8 @@ QString RutaConfigEtiquetas();
 // A measure as a plain number, never with an exponent ("0.0000001", "8.6"): the dialog's
 // boxes take digits and a point only, and read what they show.
 QString TextoMedidaEtiqueta(double cm);
-// A label narrower, lower or with a usable width below this (cm) holds no line of text.
-inline constexpr double kMedidaMinimaEtiqueta = 0.5;
+// kMedidaMinimaEtiqueta (kernel/cajas_dialogos.h): a label narrower, lower or with a usable
+// width below it holds no line of text.
 // The measures (1 to 9 at 0 to 8) that leave no printable label, one line each with its
 // caption and value ("Ancho total: 0.0000001 cm"); empty when the label is printable.
 QString MedidasSinEtiqueta(const std::array<double, 10>& medidas);

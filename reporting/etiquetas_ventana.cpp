@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "kernel/archivos.h"
+#include "kernel/cajas_dialogos.h"
 #include "kernel/numeros.h"
 #include "kernel/puerta.h"
 #include "platform/seleccion_caja.h"
@@ -47,6 +48,7 @@ class MedidorCm : public MedidorTexto {
 }  // namespace
 
 Labels::Labels(QWidget* padre) : QDialog(padre) {
+  setObjectName(QStringLiteral("Labels"));
   setWindowTitle(QStringLiteral("Impresión etiquetas"));
   setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) & ~Qt::WindowContextHelpButtonHint);
   LeerConfigEtiquetas(&AvisoMedidas);
@@ -86,6 +88,7 @@ Labels::Labels(QWidget* padre) : QDialog(padre) {
   for (int i = 0; i < 9; ++i) {
     auto* l = new QLabel(TituloMedidaEtiqueta(i + 1), marcoMedidas);
     txtMedida[i] = new QLineEdit(TextoMedidaEtiqueta(t.MedidasEtiqueta[size_t(i)]), marcoMedidas);
+    txtMedida[i]->setObjectName(QStringLiteral("txtMedida(%1)").arg(i));
     txtMedida[i]->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000.0000")) + 14);
     txtMedida[i]->installEventFilter(this);
     l->setBuddy(txtMedida[i]);
@@ -128,7 +131,17 @@ bool Labels::eventFilter(QObject* o, QEvent* e) {
 void Labels::Aceptar() {
   TrabajoEtiquetasReg& t = TrabajoEtiquetas();
   std::array<double, 10> medidas = t.MedidasEtiqueta;
-  for (int i = 0; i < 9; ++i) medidas[size_t(i)] = ValorInicial(txtMedida[i]->text().toStdString());
+  // Each measure through the table of the dialogs' boxes: what LABELS.INI takes back.
+  for (int i = 0; i < 9; ++i) {
+    const ValorCaja v = LeerCaja("Labels", txtMedida[i]->objectName().toStdString(), txtMedida[i]->text());
+    if (!v.Valido) {
+      if (marcoMedidas->isHidden()) AlternarMedidas();
+      MsgBox(v.Rechazo.Texto, v.Rechazo.Estilo, windowTitle());
+      VolverACaja(txtMedida[i]);
+      return;
+    }
+    medidas[size_t(i)] = v.Valor;
+  }
   if (const QString faltan = MedidasSinEtiqueta(medidas); !faltan.isEmpty()) {
     if (marcoMedidas->isHidden()) AlternarMedidas();
     MsgBox(QStringLiteral("Estas medidas no dejan una etiqueta imprimible (cada una debe ser de al menos %1 cm):\n\n")

@@ -17,10 +17,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <array>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "kernel/archivos.h"
+#include "kernel/cajas_dialogos.h"
 #include "kernel/configuracion.h"
 #include "kernel/estado_proceso.h"
 #include "kernel/numeros.h"
@@ -160,6 +163,7 @@ PrintGridDlg::PrintGridDlg(QWidget* padre) : QDialog(padre) {
   for (int i = 0; i < 2; ++i) {
     auto* l = new QLabel(QString::fromUtf8(etiquetas[i]), marcoZoom);
     txtAmplia[i] = new QLineEdit(QStringLiteral("100"), marcoZoom);
+    txtAmplia[i]->setObjectName(QStringLiteral("txtAmplia(%1)").arg(i));
     txtAmplia[i]->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 14);
     l->setBuddy(txtAmplia[i]);
     lz->addWidget(l);
@@ -301,11 +305,21 @@ void PrintGridDlg::OpcionesDeCasillas() {
 bool PrintGridDlg::AplicarOpcionesImpresion() {
   ConfigImpresion& ci = ConfigImpresionActual();
   OpcionesDeCasillas();
-  bool valido = false;
-  ci.AmpliacionHorizontal = AmpliacionDeTexto(txtAmplia[0]->text(), &valido);
-  if (!valido) txtAmplia[0]->setText(QStringLiteral("100"));
-  ci.AmpliacionVertical = AmpliacionDeTexto(txtAmplia[1]->text(), &valido);
-  if (!valido) txtAmplia[1]->setText(QStringLiteral("100"));
+  // Each enlargement through the table of the dialogs' boxes: one of 10 or less (a word
+  // too) puts 100 back, one so large that no column or no row fits the page is refused,
+  // naming the largest that fits.
+  for (int i = 0; i < 2; ++i) {
+    if (i == 0 && chkAjusteH->isChecked()) continue;  // fitted to the paper: the box is not used
+    const ValorCaja v = LeerCaja("PrintGridDlg", txtAmplia[i]->objectName().toStdString(), txtAmplia[i]->text(),
+                                 MayorAmpliacionQueCabe(i));
+    if (!v.Valido) {
+      MostrarAviso(v.Rechazo);
+      VolverACaja(txtAmplia[i]);
+      return false;
+    }
+    if (v.Restablecido) txtAmplia[i]->setText(v.Texto);
+    (i == 0 ? ci.AmpliacionHorizontal : ci.AmpliacionVertical) = v.Valor / 100;
+  }
   ci.Modalidad = optModo[0]->isChecked() ? 0 : optModo[1]->isChecked() ? 2 : 1;
   const Cuadricula* g = Impresion().GrillaImpresion;
   if (!g) return false;
@@ -442,6 +456,8 @@ frmMargens::frmMargens(QWidget* padre) : QDialog(padre) {
   for (int i = 0; i < 4; ++i) {
     auto* l = new QLabel(QString::fromUtf8(nombres[i]), this);
     Text1[i] = new QLineEdit(NumeroPlano(valores[i]), this);
+    Text1[i]->setObjectName(QStringLiteral("Text1(%1)").arg(i));
+    cargados_[size_t(i)] = Text1[i]->text();
     Text1[i]->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 14);
     Text1[i]->installEventFilter(this);
     l->setBuddy(Text1[i]);
@@ -476,11 +492,29 @@ bool frmMargens::eventFilter(QObject* o, QEvent* e) {
 }
 
 void frmMargens::Aceptar() {
+  // Each margin through the table of the dialogs' boxes: none so large, the others as
+  // typed, that no column or no row of the table fits the page, nor below 0.
+  std::array<double, 4> m;
+  for (int i = 0; i < 4; ++i) m[size_t(i)] = MargenDeTexto(Text1[i]->text());
+  // The margins the user changed are judged first: one of them is what leaves no room.
+  std::vector<int> orden;
+  for (int i = 0; i < 4; ++i)
+    if (Text1[i]->text() != cargados_[size_t(i)]) orden.push_back(i);
+  for (int i = 0; i < 4; ++i)
+    if (Text1[i]->text() == cargados_[size_t(i)]) orden.push_back(i);
+  for (const int i : orden) {
+    const ValorCaja v =
+        LeerCaja("frmMargens", Text1[i]->objectName().toStdString(), Text1[i]->text(), MayorMargenQueCabe(i, m));
+    if (v.Valido) continue;
+    MostrarAviso(v.Rechazo);
+    VolverACaja(Text1[i]);
+    return;
+  }
   ConfigImpresion& ci = ConfigImpresionActual();
-  ci.MargenIzquierdo = MargenDeTexto(Text1[0]->text());
-  ci.MargenDerecho = MargenDeTexto(Text1[1]->text());
-  ci.MargenSuperior = MargenDeTexto(Text1[2]->text());
-  ci.MargenInferior = MargenDeTexto(Text1[3]->text());
+  ci.MargenIzquierdo = m[0];
+  ci.MargenDerecho = m[1];
+  ci.MargenSuperior = m[2];
+  ci.MargenInferior = m[3];
   accept();
 }
 

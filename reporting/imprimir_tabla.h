@@ -6,6 +6,7 @@
 #pragma once
 #include <QDialog>
 #include <QString>
+#include <array>
 #include <functional>
 
 #include "platform/cuadricula.h"
@@ -86,6 +87,9 @@ class frmMargens : public QDialog {
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override;
+
+ private:
+  std::array<QString, 4> cargados_;  // what the boxes showed when the dialog opened
 };
 
 // The request: grid, listing number, default export file. The grid keeps its current cell.

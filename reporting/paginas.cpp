@@ -154,6 +154,95 @@ std::vector<int> ColumnasPagina(const PaginaTabla& pagina) {
   return v;
 }
 
+namespace {
+
+// The print settings as they were, back when the measuring that changed them ends.
+class ConfigGuardada {
+ public:
+  ConfigGuardada() : config_(ConfigImpresionActual()), metricas_(Paginas().Metricas) {}
+  ~ConfigGuardada() {
+    ConfigImpresionActual() = config_;
+    Paginas().Metricas = metricas_;
+  }
+
+ private:
+  ConfigImpresion config_;
+  MetricasPagina metricas_;
+};
+
+// The narrowest column of the block at the horizontal enlargement (twips; 0 without one).
+double ColumnaMasAngosta(double ampliacion) {
+  const ConfigImpresion& ci = ConfigImpresionActual();
+  const Cuadricula* g = Impresion().GrillaImpresion;
+  double menor = 0;
+  if (!g) return 0;
+  for (int c = ci.ColumnaInicial; c <= ci.ColumnaFinal && c < g->Cols(); ++c) {
+    if (g->ColWidth(c) <= 0) continue;
+    const double w = (g->ColWidth(c) + kTwipsPorPixel) * ampliacion;
+    if (menor == 0 || w < menor) menor = w;
+  }
+  return menor;
+}
+
+// The height a page's band takes besides its data rows, for the first band and the later
+// ones (twips), with the row height as the metrics give it.
+double AltoFijoBanda(const MetricasPagina& m, bool primera) {
+  const ConfigImpresion& ci = ConfigImpresionActual();
+  const Cuadricula* g = Impresion().GrillaImpresion;
+  const int fijas = g ? g->FixedRows() : 0;
+  double h = primera ? m.AltoCabeceraPrimera : m.AltoCabeceraSiguientes;
+  if (primera || ci.RepetirCabeceras) h += fijas * m.AltoFila;
+  return h;
+}
+
+}  // namespace
+
+double MayorMargenQueCabe(int lado, const std::array<double, 4>& margenes) {
+  ConfigGuardada guardada;
+  ConfigImpresion& ci = ConfigImpresionActual();
+  ci.MargenIzquierdo = lado == 0 ? 0 : margenes[0];
+  ci.MargenDerecho = lado == 1 ? 0 : margenes[1];
+  ci.MargenSuperior = lado == 2 ? 0 : margenes[2];
+  ci.MargenInferior = lado == 3 ? 0 : margenes[3];
+  CalcularMetricasPagina();
+  const MetricasPagina& m = Paginas().Metricas;
+  double libre = 0;  // what the page leaves, with the margin at 0, beyond one column or row
+  if (lado <= 1) {
+    libre = m.AnchoPagina - m.MargenIzquierdo - m.MargenDerecho - ColumnaMasAngosta(m.AmpliacionHorizontal);
+    if (lado == 0) libre += m.DesplazamientoX;  // the left margin counts from the paper's edge
+  } else {
+    // The titles wrap as wide as the side margins leave them; every band needs a row.
+    libre = m.AltoPagina - m.MargenSuperior - m.MargenInferior - m.AltoFila -
+            std::max(AltoFijoBanda(m, true), AltoFijoBanda(m, false));
+    if (lado == 2) libre += m.DesplazamientoY;
+  }
+  return libre / kTwipsPorCm;
+}
+
+double MayorAmpliacionQueCabe(int eje) {
+  ConfigGuardada guardada;
+  ConfigImpresion& ci = ConfigImpresionActual();
+  const Cuadricula* g = Impresion().GrillaImpresion;
+  if (!g) return 0;
+  if (eje == 0) {
+    ci.AmpliacionHorizontal = 1;
+    CalcularMetricasPagina();
+    const MetricasPagina& m = Paginas().Metricas;
+    const double columna = ColumnaMasAngosta(1);
+    if (columna <= 0) return 0;
+    return 100 * (m.AnchoPagina - m.MargenIzquierdo - m.MargenDerecho) / columna;
+  }
+  ci.AmpliacionVertical = 1;
+  CalcularMetricasPagina();
+  const MetricasPagina& m = Paginas().Metricas;
+  const int fijas = g->FixedRows();
+  const double fila = g->RowHeight(0);
+  if (fila <= 0) return 0;
+  // The header rows grow with the rows; the titles do not.
+  const double cabecera = std::max(m.AltoCabeceraPrimera, ci.RepetirCabeceras ? m.AltoCabeceraSiguientes : 0.0);
+  return 100 * (m.AltoPagina - m.MargenSuperior - m.MargenInferior - cabecera) / ((fijas + 1) * fila);
+}
+
 ResultadoPaginas ConstruirTablaPaginas() {
   EstadoPaginas& e = Paginas();
   const MetricasPagina& m = e.Metricas;

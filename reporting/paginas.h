@@ -2,6 +2,7 @@
 // DispositivoPagina (the printer, or the standard page without one), so that the table
 // is built and tested without a printer. All measures are in twips (567 to the cm).
 #pragma once
+#include <array>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -90,6 +91,15 @@ void ObtenerMargenFisico(double& x, double& y);
 void UbicarLogo();
 // The rest of the measures for one job, from ConfigImpresion, GrillaImpresion and the device.
 void CalcularMetricasPagina();
+
+// The largest margin (cm; lado 0 left, 1 right, 2 top, 3 bottom) with which, the other
+// margins as given and the enlargements of the print settings as they stand, the page still
+// holds one column of the block (left, right) or one row with its titles and headers (top,
+// bottom). Below 0 when not even a margin of 0 leaves that room.
+double MayorMargenQueCabe(int lado, const std::array<double, 4>& margenes);
+// The largest enlargement (%), horizontal (eje 0) or vertical (1), with which the page, its
+// margins as the print settings hold them, still holds one column or one row of the block.
+double MayorAmpliacionQueCabe(int eje);
 
 struct ResultadoPaginas {
   bool Correcto = true;

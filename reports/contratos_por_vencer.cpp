@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "kernel/archivos.h"
+#include "kernel/cajas_dialogos.h"
 #include "kernel/avance.h"
 #include "kernel/configuracion.h"
 #include "kernel/disenos.h"
@@ -117,17 +118,11 @@ DefinicionListado ListadoContratosPorVencer(int modo) {
 }
 
 VigenciaLeida LeerVigenciaMinima(const QString& respuesta) {
+  // The days are kept in the settings file: its whole numbers, through the dialogs' table.
   VigenciaLeida v;
-  const double valor = ConvertirEnNumero(ACp1252(respuesta));
-  if (valor <= 0)
-    v.rechazo = QStringLiteral("Debe indicar un número mayor que cero");
-  else if (valor != std::floor(valor))
-    v.rechazo = QStringLiteral("Debe indicar un número entero");
-  // The setting is a small whole number.
-  else if (valor > 32767)
-    v.rechazo = QStringLiteral("Debe indicar un número no mayor que 32767");
-  else
-    v.dias = int(valor);
+  const ValorCaja c = LeerCaja("Vigencia Mínima", "Vigencia Mínima de Contrato [días]", respuesta);
+  if (c.Valido) v.dias = int(c.Valor);
+  else v.rechazo = c.Rechazo.Texto;
   return v;
 }
 

@@ -17,12 +17,15 @@
 #include "kernel/disenos.h"
 #include "kernel/disenos_presupuesto.h"
 #include "kernel/numeros.h"
+#include "kernel/numeros_campo.h"
 #include "kernel/reemplazo.h"
 #include "kernel/registros.h"
 #include "kernel/rutas.h"
 #include "kernel/rutas_presupuesto.h"
+#include "kernel/tabla_registros.h"
 #include "kernel/textos.h"
 #include "kernel/transaccion.h"
+#include "platform/cp1252.h"
 #include "reports/resumen_centros.h"
 
 namespace velmara {
@@ -36,16 +39,26 @@ constexpr int kValorManoObra = 189, kCantidadManoObra = 201, kMedioManoObra = 21
 double Campo(std::string_view r, int inicio) { return ConvertirEnNumero(LeerCampo(r, {inicio, kAncho})); }
 
 // The average unit value paid: the value over the quantity's size, blank for no quantity.
-void PonerMedio(std::string& r, int valor, int cantidad, int medio) {
+// Plain decimal text, as every figure of the file: the listing reads it back as a number.
+// A mean whose whole part does not fit stops the report, naming the centre.
+void PonerMedio(std::string& r, int valor, int cantidad, int medio, const char* nombre) {
   const double q = Campo(r, cantidad);
   std::string t;
-  if (q != 0) t = FormatearCifra(Campo(r, valor) / std::fabs(q), Config().DecimalesDinero);
+  if (q != 0) {
+    const double v = Campo(r, valor) / std::fabs(q);
+    if (!TextoCifraCampo(v, Config().DecimalesDinero, kAncho, &t))
+      throw ErrorTablaRegistros{MensajeCampoNoCabe(v, QString::fromUtf8(nombre), kAncho,
+                                                   QStringLiteral("[") + DeCp1252(LeerCampoRecortado(r, {11, 9})) +
+                                                       u']') +
+                                    QStringLiteral("\n\nNo se generó el informe."),
+                                true};
+  }
   r.replace(size_t(medio - 1), kAncho, AjustarLongitud(t, kAncho));
 }
 
 bool CerrarCentro(std::string& r) {
-  PonerMedio(r, kValorGeneral, kCantidadGeneral, kMedioGeneral);
-  PonerMedio(r, kValorManoObra, kCantidadManoObra, kMedioManoObra);
+  PonerMedio(r, kValorGeneral, kCantidadGeneral, kMedioGeneral, "Valor U. Medio Pagos Grales");
+  PonerMedio(r, kValorManoObra, kCantidadManoObra, kMedioManoObra, "Valor U. Medio Pagos M.O.");
   return true;
 }
 
@@ -94,10 +107,16 @@ ResultadoTrabajo GenerarResumenPagosCentros(Progreso* avance) {
     if (centros.marca[i] == ' ' && !LeerCampoRecortado(centros.Centro(i), dc.Campo(RegCentro::Codigo)).empty())
       detalle.push_back(registro("", i));
 
-  const std::vector<std::string> grupos = ConsolidarResumen(
-      std::move(detalle), {{11, 9}, {1, 9}}, {{11, 9}},
-      {{kValorGeneral, kAncho}, {kCantidadGeneral, kAncho}, {kValorManoObra, kAncho}, {kCantidadManoObra, kAncho}},
-      CerrarCentro);
+  std::vector<std::string> grupos;
+  try {
+    grupos = ConsolidarResumen(
+        std::move(detalle), {{11, 9}, {1, 9}}, {{11, 9}},
+        {{kValorGeneral, kAncho}, {kCantidadGeneral, kAncho}, {kValorManoObra, kAncho}, {kCantidadManoObra, kAncho}},
+        CerrarCentro);
+  } catch (const ErrorTablaRegistros& e) {
+    r.error = e.mensaje;
+    return r;
+  }
   r.registros = int64_t(grupos.size());
   if (!GrabarResumenEnTransaccion(tx, RutasAlmacen().RutaResumenPagosCentros, grupos, &r.error)) return r;
   if (!EscribirMarcasResumen(tx, centros, &r.error)) return r;

@@ -21,6 +21,7 @@
 #include "kernel/indice.h"
 #include "kernel/indices_almacen.h"
 #include "kernel/numeros.h"
+#include "kernel/numeros_campo.h"
 #include "kernel/registros.h"
 #include "kernel/rutas.h"
 #include "kernel/rutas_presupuesto.h"
@@ -414,9 +415,13 @@ constexpr CampoRegistro kRinInsumo{1, 9}, kRinDescripcion{11, 90}, kRinUnidad{10
     kRinClasificacion{110, 8}, kRinCantidadObra{118, 12}, kRinCentro{130, 9}, kRinDescripcionCentro{140, 90},
     kRinCantidad{230, 12}, kRinValor{242, 12}, kRinFrente{254, 9};
 
-// The value a figure's text has once written into its field (cut to the field's width):
-// the sums add what the record would hold.
-double ValorEnCampo(std::string_view texto, CampoRegistro c) { return ValorNumerico(AjustarLongitud(texto, c.largo)); }
+// The value a figure has once written into its field as plain decimal text, decimals
+// dropped to fit: the sums add what the record would hold. (Written with the reports'
+// thousands separators a ten-digit figure lost its last digit to the field.)
+double ValorEnCampo(double v, int decimales, CampoRegistro c) {
+  std::string t;
+  return TextoCifraCampo(v, decimales, c.largo, &t) ? ValorNumerico(t) : v;
+}
 
 // Insumo and centre of an exit line, 9 characters each.
 constexpr size_t kLargoCodigos = 18;
@@ -487,8 +492,8 @@ ResultadoResumen GenerarResumenInsumos(Progreso* avance) {
       if (nueva) {
         const double cantidad = ConvertirEnNumero(std::string_view(renglon + 10, 10));
         const double unitario = ConvertirEnNumero(std::string_view(renglon + 20, 12));
-        c->second = {ValorEnCampo(FormatearNumeroVariable(cantidad), kRinCantidad),
-                     ValorEnCampo(FormatearCifra(cantidad * unitario, decimales), kRinValor)};
+        c->second = {ValorEnCampo(ValorNumerico(FormatearNumeroVariable(cantidad)), 3, kRinCantidad),
+                     ValorEnCampo(cantidad * unitario, decimales, kRinValor)};
       }
       l.cantidad = c->second.first;
       l.valor = c->second.second;
@@ -524,12 +529,24 @@ ResultadoResumen GenerarResumenInsumos(Progreso* avance) {
   };
   const DisenoRegistro& di = Diseno(TipoRegistro::Insumo);
   const DisenoRegistro& dc = Diseno(TipoRegistro::Centro);
-  // A sum's text in its field (both fields are as wide); sums repeat too.
+  // A sum's text in its field (both fields are as wide); sums repeat too. A sum whose whole
+  // part does not fit is never cut: the summary stops there, naming the insumo and centre.
   static_assert(kRinCantidad.largo == kRinValor.largo);
   std::unordered_map<double, std::string> textos;
-  auto texto = [&](double x) -> const std::string& {
+  QString noCabe;
+  auto texto = [&](double x, const char* campo, std::string_view codigos) -> const std::string& {
     auto [t, nuevo] = textos.try_emplace(x);
-    if (nuevo) t->second = AjustarLongitud(x, kRinCantidad.largo);
+    if (nuevo && !TextoNumeroCampo(x, kRinCantidad.largo, &t->second)) {
+      textos.erase(t);
+      if (noCabe.isEmpty())
+        noCabe = MensajeCampoNoCabe(x, QString::fromLatin1(campo), kRinCantidad.largo,
+                                    QStringLiteral("[%1] del centro [%2]")
+                                        .arg(DeCp1252(RecortarEspacios(codigos.substr(0, 9))),
+                                             DeCp1252(RecortarEspacios(codigos.substr(9, 9))))) +
+                 QStringLiteral("\n\nNo se generó el resumen.");
+      static const std::string vacio;
+      return vacio;
+    }
     return t->second;
   };
   // .RIN is written a block of records at a time; each record is blank-filled first, so
@@ -565,8 +582,10 @@ ResultadoResumen GenerarResumenInsumos(Progreso* avance) {
     poner(kRinInsumo, std::string_view(primera.codigos, 9));
     poner(kRinCentro, std::string_view(primera.codigos + 9, 9));
     poner(kRinFrente, std::string_view(primera.frente, sizeof primera.frente));
-    poner(kRinCantidad, texto(cantidad));
-    poner(kRinValor, texto(valor));
+    const std::string_view codigos(primera.codigos, kLargoCodigos);
+    poner(kRinCantidad, texto(cantidad, "Cantidad", codigos));
+    poner(kRinValor, texto(valor, "Valor", codigos));
+    if (!noCabe.isEmpty()) break;
     // The lines come by insumo: one look-up while the insumo stays the same (the look-up
     // does not regard case).
     const uint64_t buscado9 = orden[i].b >> 56;
@@ -594,11 +613,12 @@ ResultadoResumen GenerarResumenInsumos(Progreso* avance) {
     }
     i = j;
   }
-  grabado = grabado && f.Escribir(std::string_view(bloque).substr(0, usados)) && f.Confirmar();
+  grabado = grabado && noCabe.isEmpty() && f.Escribir(std::string_view(bloque).substr(0, usados)) && f.Confirmar();
   if (avance) {
     avance->Paso(100);
     avance->Cerrar();
   }
+  if (!noCabe.isEmpty()) return {ResultadoResumen::Fallido, noCabe};
   if (!grabado) return {ResultadoResumen::Fallido, FalloGrabacion(destino)};
   return {};
 }

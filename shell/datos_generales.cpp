@@ -16,6 +16,7 @@
 #include "kernel/almacen.h"
 #include "kernel/archivos.h"
 #include "kernel/cabecera.h"
+#include "kernel/cajas_dialogos.h"
 #include "kernel/configuracion.h"
 #include "kernel/numeros.h"
 #include "kernel/puerta.h"
@@ -132,13 +133,14 @@ bool LogicaGeneral::Aceptar(const CamposGenerales& campos) {
   EstadoAlmacen& a = Almacen();
   // A percentage is one of the whole, "5%" as much as 5: a typing slip never reaches the
   // payments.
-  double porcentaje = 0;
   cajaRechazada_ = false;
-  if (!LeerPorcentaje(ACp1252(campos.Retegarantia), &porcentaje)) {
-    MsgBox(QStringLiteral("Debe indicar un porcentaje de retegarantías entre 0 y 100"), Msg::Exclamacion);
+  const ValorCaja retegarantia = LeerCaja("General", "Text7", campos.Retegarantia);
+  if (!retegarantia.Valido) {
+    MostrarAviso(retegarantia.Rechazo);
     cajaRechazada_ = true;
     return false;
   }
+  const double porcentaje = retegarantia.Valor;
   h.PresupuestoAsociado = campos.Presupuesto.trimmed();
   const QString p = h.PresupuestoAsociado;
   if (!p.isEmpty()) {

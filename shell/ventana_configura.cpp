@@ -9,6 +9,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPageLayout>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "kernel/almacen.h"
+#include "kernel/cajas_dialogos.h"
 #include "kernel/archivos.h"
 #include "kernel/configuracion.h"
 #include "kernel/numeros.h"
@@ -26,6 +29,7 @@
 #include "platform/dialogo_archivo.h"
 #include "platform/entorno.h"
 #include "platform/entorno_ventanas.h"
+#include "platform/impresora.h"
 #include "platform/mensajes.h"
 #include "platform/ventanas.h"
 #include "platform/seleccion_caja.h"
@@ -39,9 +43,6 @@
 namespace velmara {
 
 namespace {
-
-// Whole numbers are rounded as the settings file has always stored them: halves to even.
-int Entero(const QString& t) { return int(std::nearbyint(ConvertirEnNumero(t))); }
 
 QString TextoNumero(double v) { return QString::number(v, 'g', 15); }
 
@@ -75,6 +76,11 @@ int* SettingCasilla(Configuracion& c, int i) {
 }
 
 }  // namespace
+
+QSizeF HojaImprimibleCm() {
+  const QRectF r = ImpresoraSistema().pageLayout().paintRect(QPageLayout::Millimeter);
+  return {r.width() / 10, r.height() / 10};
+}
 
 bool LogicaConfigura::CaracterPermitido(int caja, QChar c) {
   if (caja == 0) return (c.isDigit() && c.unicode() < 128) || c == u'%';
@@ -142,14 +148,23 @@ bool LogicaConfigura::Aceptar() {
     CajaRechazada = caja;
     return false;
   };
-  // More decimals than nine draw the amounts of a document over each other; a tax is a
-  // percentage, "16%" as much as 16, and one above the whole price is a typing slip (16
-  // typed after the shown 19 gives 1916).
-  if (Entero(Text1[1]) > 9)
-    return rechazar(1, QStringLiteral("Debe indicar entre 0 y 9 cifras decimales en dineros"));
-  double iva = 0;
-  if (!LeerPorcentaje(ACp1252(Text1[0]), &iva))
-    return rechazar(0, QStringLiteral("Debe indicar un IVA por defecto entre 0 y 100"));
+  // Every number box through the table of the dialogs' boxes, in the order of the window:
+  // a value the settings file cannot keep (a whole number beyond 0 to 32767), a tax beyond
+  // 0 to 100 ("16%" as much as 16), more decimals than nine (they draw a document's
+  // amounts over each other), or a measure that leaves no room on the printer's page is
+  // refused, naming the box and what it takes.
+  const QSizeF hoja = HojaImprimibleCm();
+  struct Numero {
+    int caja;
+    double maximo;
+  };
+  std::array<ValorCaja, 10> valores;
+  for (const Numero n : {Numero{1, NAN}, Numero{0, NAN}, Numero{9, NAN}, Numero{5, hoja.width()},
+                         Numero{6, hoja.height()}, Numero{7, hoja.height()}}) {
+    valores[size_t(n.caja)] = LeerCaja("Configura", QStringLiteral("Text1(%1)").arg(n.caja).toStdString(),
+                                       Text1[size_t(n.caja)], n.maximo);
+    if (!valores[size_t(n.caja)].Valido) return rechazar(n.caja, valores[size_t(n.caja)].Rechazo.Texto);
+  }
   if (Text1[8].trimmed().isEmpty())
     return rechazar(8, QStringLiteral("Debe indicar un nombre para la Identificación Fiscal"));
   QString carpeta = Text1[3];
@@ -163,17 +178,17 @@ bool LogicaConfigura::Aceptar() {
     return rechazar(4, QStringLiteral("El Logotipo indicado no existe!"));
 
   Configuracion& c = Config();
-  c.DecimalesDinero = Entero(Text1[1]);
-  c.IVAVigente = iva;
+  c.DecimalesDinero = int(valores[1].Valor);
+  c.IVAVigente = valores[0].Valor;
   c.SiglaIdentificacionFiscal = Text1[8];
-  c.VigenciaMinContratos = std::max(0, Entero(Text1[9]));
+  c.VigenciaMinContratos = int(valores[9].Valor);
   // Blank paths are stored blank.
   c.BaseDatos = Text1[2].trimmed().isEmpty() ? QString() : Text1[2];
   c.DirectorioDatos = carpeta.trimmed().isEmpty() ? QString() : carpeta;
   c.ArchivoLogotipo = Text1[4].trimmed().isEmpty() ? QString() : Text1[4];
-  c.TamanoHorizontalLogotipo = ConvertirEnNumero(Text1[5]);
-  c.TamanoVerticalLogotipo = ConvertirEnNumero(Text1[6]);
-  c.MargenSuperiorDocumentos = ConvertirEnNumero(Text1[7]);
+  c.TamanoHorizontalLogotipo = valores[5].Valor;
+  c.TamanoVerticalLogotipo = valores[6].Valor;
+  c.MargenSuperiorDocumentos = valores[7].Valor;
   c.UbicacionLogotipo = Option2;
   c.UbicacionCreditos = Option1;
   c.AccionEnter = Option3 == 0 ? 0 : -1;

@@ -4,6 +4,7 @@
 // shows the controls and forwards clicks.
 #pragma once
 #include <QDialog>
+#include <QSizeF>
 #include <QString>
 #include <array>
 
@@ -72,6 +73,10 @@ class VentanaConfigura : public QDialog {
   std::array<QRadioButton*, 2> option3_{};
   std::array<QRadioButton*, 2> option4_{};
 };
+
+// What the printer's page leaves for printing, in cm: the logo's size and a document's top
+// margin must leave some of it.
+QSizeF HojaImprimibleCm();
 
 // The menu entry "&General": shows the window modally.
 void MostrarConfigura();

@@ -8,9 +8,11 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+#include <array>
 #include <cmath>
 #include <utility>
 
+#include "kernel/cajas_dialogos.h"
 #include "kernel/configuracion.h"
 #include "kernel/numeros.h"
 #include "kernel/puerta.h"
@@ -26,10 +28,6 @@
 
 namespace velmara {
 
-namespace {
-double Numero(const QString& t) { return ValorInicial(ACp1252(t)); }
-}  // namespace
-
 void LogicaFuenteEdicion::Cargar() {
   const Configuracion& c = Config();
   Text1[0] = QString::number(c.FuenteTamanoEdicion, 'g', 15);
@@ -39,26 +37,23 @@ void LogicaFuenteEdicion::Cargar() {
 }
 
 bool LogicaFuenteEdicion::Aceptar() {
-  const double a = Numero(Text1[0]), b = Numero(Text1[1]), r = Numero(Text1[2]);
   CajaRechazada = -1;
-  // Both sizes take the same range; the first box refused takes the focus back.
-  for (const auto& [valor, caja] : {std::pair{a, 0}, std::pair{b, 1}}) {
-    if (valor >= kFuenteEdicionMinima && valor <= kFuenteEdicionMaxima) continue;
-    MsgBox(QStringLiteral("Debe indicar un tamaño de fuente entre %1 y %2").arg(kFuenteEdicionMinima).arg(kFuenteEdicionMaxima),
-           Msg::Exclamacion);
-    CajaRechazada = caja;
-    return false;
-  }
-  if (r < 10) {
-    MsgBox(QStringLiteral("Debe indicar un número de renglones mayor o igual que 10"), Msg::Exclamacion);
-    CajaRechazada = 2;
+  // The three boxes through the table of the dialogs' boxes: both sizes from 6 to 14, the
+  // rows from 10 to what the settings file keeps; the first box refused takes the focus
+  // back.
+  std::array<ValorCaja, 3> v;
+  for (int i = 0; i < 3; ++i) {
+    v[size_t(i)] = LeerCaja("FuenteEdicion", QStringLiteral("Text1(%1)").arg(i).toStdString(), Text1[size_t(i)]);
+    if (v[size_t(i)].Valido) continue;
+    MsgBox(v[size_t(i)].Rechazo.Texto, v[size_t(i)].Rechazo.Estilo, v[size_t(i)].Rechazo.Titulo);
+    CajaRechazada = i;
     return false;
   }
   Configuracion& c = Config();
-  c.FuenteTamanoEdicion = a;
+  c.FuenteTamanoEdicion = v[0].Valor;
   c.VerificarFuenteEdicion = Check1;
-  c.FuenteTamanoVentanas = int(std::nearbyint(b));
-  c.NumeroRenglonesVentanas = int(std::nearbyint(std::min(r, 32767.0)));
+  c.FuenteTamanoVentanas = int(v[1].Valor);
+  c.NumeroRenglonesVentanas = int(v[2].Valor);
   GrabarConfiguracion();
   return true;
 }

@@ -18,6 +18,7 @@
 #include "kernel/indice.h"
 #include "kernel/maestros_otro_almacen.h"
 #include "kernel/numeros.h"
+#include "kernel/numeros_campo.h"
 #include "kernel/registros.h"
 #include "kernel/rutas.h"
 #include "platform/cp1252.h"
@@ -398,7 +399,11 @@ ResultadoTransaccion ImportarAlmacenPravonel(const QString& carpeta, Progreso& a
     std::map<std::pair<int, std::string>, int64_t> ultimo;
     auto Terminar = [&] {
       if (pos <= 0) return;
-      const std::string cifra = FormatearCifra(total, decimales);
+      // A total its thousands separators would make too long for the field is written
+      // plainly instead, decimals dropped to fit: it never loses its last digits.
+      std::string cifra = FormatearCifra(total, decimales);
+      if (int(cifra.size()) > cSubtotal.largo && !TextoCifraCampo(total, decimales, cSubtotal.largo, &cifra))
+        cifra = TextoNumeroCompleto(total);
       FijarCampo(reg, cSubtotal, cifra);
       FijarCampo(reg, cTotal, cifra);
       docs[clase].Grabar(pos, reg);

@@ -126,6 +126,23 @@ QString TituloCampoRegistro(FamiliaRegistro f, int campo) {
 
 namespace {
 
+// The words the card's picture shows for a header field where they differ from the
+// column's title (the card heads some fields in short, and its boxes of items as a
+// whole): what a message about the field names.
+QString RotuloFicha(FamiliaRegistro f, int k) {
+  if (f == FamiliaRegistro::Contratos) {
+    if (k == 5) return QStringLiteral("V. Amortizado");
+    if (k == 6) return QStringLiteral("V. Ejecutado");
+    if (k >= 8 && k <= 23) return QStringLiteral("Indirectos");
+    if (k == 24) return QStringLiteral("Anticipo");
+    return {};
+  }
+  if (k >= 8 && k <= 23) return QStringLiteral("Descuentos");
+  if (k == 24) return QStringLiteral("Amortización");
+  if (k == 25) return QStringLiteral("Retegarantías");
+  return {};
+}
+
 // Which columns each view shows and locks, before the window's own rules (rights): the
 // table shows a few header fields, the card every field with a place on it; the computed
 // and posted fields are never typed into.
@@ -139,6 +156,7 @@ void ColumnasDeVista(ModeloEditor& e, FamiliaRegistro f, const std::function<voi
     const ColumnaRegistro& r = Columna(f, k);
     const int lugar = k < inicio ? 0 : (k - inicio) % CamposPorRenglon + 1;  // place in its line
     c.Ancho = tabla ? r.anchoTabla : r.anchoFicha;
+    c.Rotulo = tabla || k >= inicio ? QString() : RotuloFicha(f, k);
     if (tabla) {
       c.Oculta = contratos ? !(k <= 7 || (k >= 26 && k <= 29)) : !(k <= 4 || k == 7 || k == 26 || k == 28);
     } else {

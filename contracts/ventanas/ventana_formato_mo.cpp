@@ -23,6 +23,7 @@
 #include "kernel/archivos.h"
 #include "kernel/avance.h"
 #include "kernel/cabecera.h"
+#include "kernel/cajas_dialogos.h"
 #include "kernel/configuracion.h"
 #include "kernel/disenos.h"
 #include "kernel/fechas.h"
@@ -228,6 +229,7 @@ void GenerarMO::closeEvent(QCloseEvent* e) {
 // ---- Procesar
 
 ProcesarMO::ProcesarMO(QWidget* padre) : QDialog(padre) {
+  setObjectName(QStringLiteral("ProcesarMO"));
   setWindowTitle(QStringLiteral("Procesar Formato de Registro de Mano de Obra"));
   ValoresFormatoMO& v = FormatoMOActual();
   if (!ValidarFecha(v.FechaCorte.toStdString())) v.FechaCorte = QString::fromStdString(FechaHoy());
@@ -242,6 +244,7 @@ ProcesarMO::ProcesarMO(QWidget* padre) : QDialog(padre) {
   cmdVentana_[1] = BotonElegir(this);
   rejilla->addWidget(cmdVentana_[1], 1, 1);
   text1_ = new QLineEdit(v.FechaCorte, this);
+  text1_->setObjectName(QStringLiteral("Text1"));
   text1_->setAlignment(Qt::AlignRight);
   text1_->setMaxLength(8);
   text1_->setFixedWidth(text1_->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 16);
@@ -305,15 +308,14 @@ void ProcesarMO::Procesar() {
     return;
   }
   v.FechaCorte = text1_->text();
-  const QString insuficientes = QStringLiteral("Datos insuficientes");
-  if (v.FechaCorte.trimmed().isEmpty()) {
-    MsgBox(QStringLiteral("Debe indicar una fecha de corte para los pagos generados"), Msg::Exclamacion, insuficientes);
+  // The cut-off date through the table of the dialogs' boxes.
+  const ValorCaja corte = LeerCaja("ProcesarMO", "Text1", v.FechaCorte);
+  if (!corte.Valido) {
+    MostrarAviso(corte.Rechazo);
+    VolverACaja(text1_);
     return;
   }
-  if (!ValidarFecha(v.FechaCorte.toStdString())) {
-    MsgBox(QStringLiteral("La fecha indicada no es correcta"), Msg::Exclamacion, insuficientes);
-    return;
-  }
+  v.FechaCorte = corte.Texto;
   QString pregunta;
   if (Config().TipoFormatoManoObra == 1) {
     QString desde, hasta, titulo;

@@ -12,6 +12,7 @@
 
 #include "platform/seleccion_caja.h"
 #include "platform/documentos_escritorio.h"
+#include "kernel/cajas_dialogos.h"
 #include "kernel/numeros.h"
 #include "kernel/servicios_cuadricula.h"
 #include "kernel/puerta.h"
@@ -156,9 +157,11 @@ void CargarCentro::AjustarColumnasGrillaCarga(int primera, int ultima) {
 }
 
 void CargarCentro::ClickAplicar(int i) {
-  if (ConvertirTextoEnNumero(text1_->text()) <= 0) {
-    MsgBox(QStringLiteral("Debe indicar una cantidad a aplicar"), Msg::Informacion,
-           QStringLiteral("Cargar Centro de Costos"));
+  // Through the table of the dialogs' boxes: above 0, no more than a centre's quantity holds.
+  const ValorCaja v = LeerCaja("CargarCentro", "Text1", text1_->text());
+  if (!v.Valido) {
+    MostrarAviso(v.Rechazo);
+    VolverACaja(text1_);
     return;
   }
   cantidad_ = text1_->text();

@@ -14,6 +14,8 @@
 #include "charts/preparar_grafico.h"
 #include "charts/ventana_graficos.h"
 #include "charts/ventana_opciones_grafico.h"
+#include "kernel/cajas_dialogos.h"
+#include "charts/pintar_grafico.h"
 #include "editor/fechas_cronograma.h"
 #include "kernel/archivos.h"
 #include "kernel/permisos.h"
@@ -128,6 +130,47 @@ TEST_F(VentanaGraficos, DemasiadosDatos) {
   EXPECT_EQ(EstadoGrafico().Datos.NumeroCategorias, 200);
   EXPECT_EQ(EstadoGrafico().Opciones.EstiloGrafico, EstiloPoligono);
   EXPECT_EQ(EstadoGrafico().Datos.PuntosSerie[2], 100);
+}
+
+// A margin with which the chart in its window loses its figure (the bars' area, the pie)
+// is refused naming the largest that still shows it; the options keep their margins and the
+// chart, drawn again, its figure. Before, a horizontal margin of 1234567890123 cm was taken:
+// the pie became two coloured bands and the legend lost every figure.
+TEST_F(VentanaGraficos, MargenConElQueNoCabeElGraficoSeRechaza) {
+  Graficos* v = AbrirComposicion();
+  ASSERT_NE(v, nullptr);
+  const QSizeF caja = v->picGrafico()->size();
+  for (const int estilo : {EstiloBarras, EstiloTorta}) {
+    SCOPED_TRACE(estilo);
+    EstadoGrafico().Opciones.EstiloGrafico = estilo;
+    for (const int eje : {0, 1}) {
+      SCOPED_TRACE(eje);
+      const OpcionesGrafico antes = EstadoGrafico().Opciones;
+      const double mayor = MayorMargenGrafico(eje, caja.width(), caja.height(), MedidorGrafico(1));
+      ASSERT_GT(mayor, 0.5);
+      GrafiOpciones d(v);
+      d.Text1[size_t(1 + eje)]->setText(QStringLiteral("1234567890123"));
+      GuionUsuario::Limpiar();
+      EXPECT_FALSE(d.AplicarCambios());
+      ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
+      EXPECT_EQ(GuionUsuario::UltimoTexto(),
+                QStringLiteral("El valor 1234567890123 no es válido en [%1]: con él no queda lugar para el gráfico.\n"
+                               "El mayor valor que cabe es %2.")
+                    .arg(eje == 0 ? QStringLiteral("Margen Horiz. (cm)") : QStringLiteral("Margen Vert. (cm)"),
+                         TextoMedida(mayor)));
+      EXPECT_EQ(EstadoGrafico().Opciones.MargenHorizontal, antes.MargenHorizontal);
+      EXPECT_EQ(EstadoGrafico().Opciones.MargenVertical, antes.MargenVertical);
+      // The largest that fits is taken, and the figure still shows.
+      d.Text1[size_t(1 + eje)]->setText(TextoMedida(mayor));
+      GuionUsuario::Limpiar();
+      EXPECT_TRUE(d.AplicarCambios()) << GuionUsuario::UltimoTexto().toStdString();
+      const GraficoCalculado g = CalcularGrafico(DescripcionGrafico(caja.width(), caja.height()), MedidorGrafico(1));
+      const QRectF figura = estilo == EstiloTorta ? g.Elipse : g.Area;
+      EXPECT_GE(std::min(figura.width(), figura.height()), kFiguraMinimaGrafico);
+      EstadoGrafico().Opciones = antes;
+    }
+  }
+  v->close();
 }
 
 TEST_F(VentanaGraficos, EstilosPorTipoYMargenes) {

@@ -181,13 +181,14 @@ TEST_F(EditorRegistro, UnaCeldaRechazadaConservaLaPagina) {
     return false;
   };
   auto e = Abrir(Ruta("RECH.CON"), Vista::Ficha, 1, 199, FamiliaRegistro::Contratos, roles);
-  e->Caja.Texto = QStringLiteral("abc");
+  // A number (letters are refused by the cell itself before the family's check).
+  e->Caja.Texto = QStringLiteral("12");
   EXPECT_FALSE(e->CambiarPaginaRenglones(1));
   EXPECT_EQ(revisadas, 1);
   EXPECT_EQ(e->ColumnaActual, 199);
   EXPECT_EQ(e->PrimerRenglon, 25);
   EXPECT_EQ(e->DesplazadorRenglones.PaginaLineas, 2);
-  EXPECT_EQ(e->CeldasEditor[0][198], "abc");  // the text typed was stored
+  EXPECT_EQ(e->CeldasEditor[0][198], "12");  // the text typed was stored
 }
 
 TEST_F(EditorRegistro, DosEditoresGuardanSusPaginas) {

@@ -61,9 +61,10 @@ TEST_F(CeldasNumero, RetegarantiasDelContratoNoPierdeUnaCifra) {
   CerrarVentanaEditor(v);
 }
 
-// A percentage above 100% in a purchase order's line tax, and in a general payment's
-// retention, is refused as the cell is left, naming the field and the range: the cell and
-// the totals keep what they had, and the save that follows writes nothing.
+// A percentage above 100% in a purchase order's line tax, a goods entry's line discount and
+// a general payment's retention is refused as the cell is left, naming the column as the
+// card shows it and the range: the cell and the totals keep what they had, and the save
+// that follows writes nothing.
 TEST_F(CeldasNumero, UnPorcentajeFueraDeRangoNoSeGuarda) {
   struct Caso {
     int ventana;
@@ -73,10 +74,12 @@ TEST_F(CeldasNumero, UnPorcentajeFueraDeRangoNoSeGuarda) {
   };
   const Caso casos[] = {
       {VentanaOrdenes, ColumnaRenglon(1, 5), "12345678901%",
-       "El porcentaje 12345678901% no es válido en el campo [Impuesto Particular del renglón 1].\n"
+       "El porcentaje 12345678901% no es válido en el campo [Impuesto del renglón 1].\n"
        "Debe estar entre 0% y 100%."},
+      {VentanaEntradas, ColumnaRenglon(1, 4), "101%",
+       "El porcentaje 101% no es válido en el campo [Descuento del renglón 1].\nDebe estar entre 0% y 100%."},
       {VentanaPagosGenerales, RegPago::Retegarantias, "101%",
-       "El porcentaje 101% no es válido en el campo [Retegarantias].\nDebe estar entre 0% y 100%."},
+       "El porcentaje 101% no es válido en el campo [Retegarantías].\nDebe estar entre 0% y 100%."},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.tecleado);
@@ -116,6 +119,36 @@ std::vector<std::pair<int, ModeloEditor::ClaseCelda>> CeldasNumeroDeLaVista(cons
   return r;
 }
 
+// Whether a refusal names a caption the user sees on the window: the table's caption rows;
+// on a card drawn over its picture the picture's own words (documents, contracts and
+// payments head their lines, totals and boxes there), or the caption the window draws
+// beside a header field. A line's field adds its line: "Impuesto del renglón 1".
+bool NombreVisible(int codigo, const ModeloEditor& e, int c, QString nombre) {
+  nombre.remove(QRegularExpression(QStringLiteral(" del renglón [0-9]+$")));
+  const ColumnaEditor& col = e.Col(c);
+  const bool documento = codigo >= VentanaSolicitudes && codigo <= VentanaTraslados;
+  const bool registro = codigo == VentanaContratos || codigo == VentanaPagosGenerales || codigo == VentanaPagosManoObra;
+  if (e.ModoEditor == Vista::Tabla || (!documento && !registro)) return nombre == col.TituloCompleto();
+  static const QStringList documentos = {QStringLiteral("Código"),   QStringLiteral("Descripción"),
+                                         QStringLiteral("Cantidad"), QStringLiteral("Valor Unitario"),
+                                         QStringLiteral("Valor"),    QStringLiteral("Descuento"),
+                                         QStringLiteral("Impuesto"), QStringLiteral("Centro de Costos"),
+                                         QStringLiteral("Subtotal"), QStringLiteral("Total"),
+                                         QStringLiteral("Observaciones")};
+  static const QStringList registros = {
+      QStringLiteral("Código"),        QStringLiteral("Contrato No."),  QStringLiteral("Contratista"),
+      QStringLiteral("Fecha Inicio"),  QStringLiteral("Fecha Fin"),     QStringLiteral("Fecha"),
+      QStringLiteral("V. Amortizado"), QStringLiteral("Retegarantías"), QStringLiteral("V. Ejecutado"),
+      QStringLiteral("Anticipo"),      QStringLiteral("Total Nominal"), QStringLiteral("Total Neto"),
+      QStringLiteral("Observaciones"), QStringLiteral("Indirectos"),    QStringLiteral("Consecutivo"),
+      QStringLiteral("Pago No."),      QStringLiteral("Contrato"),      QStringLiteral("Cuenta PUC"),
+      QStringLiteral("Frente"),        QStringLiteral("Amortización"),  QStringLiteral("Descuentos"),
+      QStringLiteral("Descripción"),   QStringLiteral("Cantidad"),      QStringLiteral("Unidad"),
+      QStringLiteral("Valor Unitario"), QStringLiteral("Valor")};
+  if (registro) return registros.contains(nombre);
+  return documentos.contains(nombre) || (!col.TituloCompleto().isEmpty() && nombre == col.TituloCompleto());
+}
+
 const char* NombreVista(int vista) {
   return vista == Vista::Tabla ? "tabla" : vista == Vista::Ficha ? "1 x 1" : "creación";
 }
@@ -126,7 +159,8 @@ class CeldasNumeroVentana : public CeldasNumero, public testing::WithParamInterf
 // window's columns give them: the largest value its field holds (nines filling it) is
 // taken whole; one digit more shows whole in the edit box and is refused as the cell is
 // left, with the field's largest value ("Número demasiado grande"), the cell keeping what
-// it had. A percentage cell, -1%, 101% and 12.345% typed: what the box shows outside 0%
+// it had; letters pasted are refused as no number, the cell keeping its value. A
+// percentage cell, -1%, 101% and 12.345% typed: what the box shows outside 0%
 // to 100% is refused naming the field and the range, what it shows inside is taken; -1%
 // and 101% put into the box as a paste does are refused too.
 TEST_P(CeldasNumeroVentana, CadaCeldaDeNumeroYDePorcentaje) {
@@ -161,6 +195,7 @@ TEST_P(CeldasNumeroVentana, CadaCeldaDeNumeroYDePorcentaje) {
       const ColumnaEditor& col = e.Col(c);
       const QString nombre = e.NombreColumna(c);
       SCOPED_TRACE(nombre.toStdString());
+      EXPECT_TRUE(NombreVisible(codigo, e, c, nombre)) << nombre.toStdString();
       std::string& celda = fila[size_t(c - 1)];
       // The largest value, taken whole (a document's totals are computed again from its
       // lines as the cell is left).
@@ -178,6 +213,16 @@ TEST_P(CeldasNumeroVentana, CadaCeldaDeNumeroYDePorcentaje) {
       ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
       EXPECT_EQ(GuionUsuario::Mostrados()[0].titulo, QStringLiteral("Número demasiado grande"));
       EXPECT_EQ(GuionUsuario::UltimoTexto(), MensajeCeldaNoCabe(ACp1252(sobra), nombre, col.LargoCampo));
+      EXPECT_EQ(celda, antes);
+      // Letters, as only a paste brings them: refused with a word, the cell keeping its value.
+      GuionUsuario::Limpiar();
+      caja = TeclearEnCelda(v, c, QString());
+      caja->selectAll();
+      caja->insert(QStringLiteral("abc"));
+      QTest::keyClick(caja, Qt::Key_Return);
+      ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
+      EXPECT_EQ(GuionUsuario::Mostrados()[0].titulo, QStringLiteral("Número no válido"));
+      EXPECT_EQ(GuionUsuario::UltimoTexto(), MensajeCeldaNoNumerica("abc", nombre));
       EXPECT_EQ(celda, antes);
       if (clase != ModeloEditor::ClaseCelda::Porcentaje) continue;
       // Percentages, typed and pasted.

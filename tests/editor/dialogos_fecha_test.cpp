@@ -327,6 +327,71 @@ TEST_F(DialogosFecha, PeriodoPorTecladoTrasUnRechazoYEnterEnElMes) {
   EXPECT_EQ(d.Resultado().PeriodoElegido, QStringLiteral("20260228-20260331"));
 }
 
+// A day, month or year typed that no list holds is refused at every Aceptar, given twice
+// in a row: by Enter (the keyboard is back in that list, its text selected, after the
+// first refusal) as by the button, until one of its list is chosen. The dialog never makes
+// a date of it, nor writes the period file.
+TEST_F(DialogosFecha, FueraDeLasListasSeRechazaCadaVez) {
+  struct Caso {
+    const char* texto;
+    CampoFecha lista;
+    const char* mensaje;
+  };
+  const Caso casos[] = {
+      {"x", CampoFecha::Dia, "Debe elegir un Día"},   {"32", CampoFecha::Dia, "Debe elegir un Día"},
+      {"zz", CampoFecha::Mes, "Debe elegir un Mes"},  {"13", CampoFecha::Mes, "Debe elegir un Mes"},
+      {"x", CampoFecha::Anio, "Debe elegir un Año"},  {"99999", CampoFecha::Anio, "Debe elegir un Año"},
+  };
+  auto lista = [](ListasFecha& l, CampoFecha c) { return c == CampoFecha::Dia ? l.Dia : c == CampoFecha::Mes ? l.Mes : l.Anio; };
+  auto aceptar = [](QDialog& d) {
+    for (QPushButton* b : d.findChildren<QPushButton*>())
+      if (b->text() == QStringLiteral("&Aceptar")) return b;
+    return static_cast<QPushButton*>(nullptr);
+  };
+  for (const Caso& c : casos) {
+    for (int fila = -1; fila <= 1; ++fila) {  // -1: Fecha de Proceso; 0, 1: the period's rows
+      SCOPED_TRACE(std::string(c.texto) + " " + std::to_string(fila));
+      std::unique_ptr<QDialog> d;
+      ListasFecha* l = nullptr;
+      if (fila < 0) {
+        auto* f = new fechaDlg(QStringLiteral("20261215"), QStringLiteral("Fecha de Corte"));
+        l = &f->Listas();
+        d.reset(f);
+      } else {
+        auto* p = new PeriodoDlg(QStringLiteral("20261201-20261215"), false);
+        l = &p->Listas(fila);
+        d.reset(p);
+      }
+      d->show();
+      d->activateWindow();
+      QApplication::processEvents();
+      ASSERT_EQ(QApplication::activeWindow(), d.get());
+      QComboBox* caja = lista(*l, c.lista);
+      caja->setFocus();
+      caja->lineEdit()->selectAll();
+      QTest::keyClicks(caja, QString::fromUtf8(c.texto));
+      GuionUsuario::Limpiar();
+      for (int vez = 1; vez <= 2; ++vez) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_EQ(Textos().size(), size_t(vez));
+        EXPECT_EQ(Textos().back(), QString::fromUtf8(c.mensaje));
+        EXPECT_NE(d->result(), QDialog::Accepted);
+        EXPECT_EQ(QApplication::focusWidget(), caja);
+        EXPECT_EQ(caja->currentText(), QString::fromUtf8(c.texto));
+      }
+      QPushButton* b = aceptar(*d);
+      ASSERT_NE(b, nullptr);
+      QTest::mouseClick(b, Qt::LeftButton);
+      QTest::mouseClick(b, Qt::LeftButton);
+      EXPECT_EQ(Textos().size(), 4u);
+      EXPECT_NE(d->result(), QDialog::Accepted);
+      if (fila >= 0) EXPECT_EQ(static_cast<PeriodoDlg*>(d.get())->Resultado().DialogoAceptado, 0);
+      EXPECT_FALSE(QFile::exists(RutaPeriodo()));
+      d->close();
+    }
+  }
+}
+
 // However the keyboard comes to a box of a date dialog (the dialog opening on it, Tab,
 // Shift+Tab, a click), what the user types replaces the box's text; a click
 // inside the box that already has the keyboard places the cursor as usual.

@@ -33,6 +33,7 @@
 #include "platform/ventanas.h"
 #include "shell/tiras_imagenes.h"
 #include "tests/apoyo/apoyo.h"
+#include "tests/apoyo/textos_dibujados.h"
 
 namespace velmara {
 namespace {
@@ -695,6 +696,55 @@ TEST_F(VentanaListaPrueba, CadaTamanoMuestraEnteroElCodigo) {
   }
 }
 
+// At every size a description longer than its column ends in "…" inside it, and the tooltip
+// over it tells it whole; a text that fits shows whole with no tooltip. Before, it was cut
+// at the column's edge mid-word.
+TEST_F(VentanaListaPrueba, UnTextoLargoTerminaEnPuntosSuspensivosConSuTooltip) {
+  const QString largo = QStringLiteral("TUBERIA PVC PRESIONX");
+  ASSERT_TRUE(prueba::EscribirBytes(Ruta(), Registro("000000001", largo.toStdString()) + Registro("000000002", "ARENA")));
+  int cortadas = 0;
+  for (int tamano = 6; tamano <= 14; ++tamano) {
+    SCOPED_TRACE(tamano);
+    ParametrosVentana p = Parametros();
+    p.AnchosVentana = {80, 60};
+    p.TamanoFuenteVentana = tamano;
+    QFile::remove(RutaInfoVentana(p.NumeroVentana));
+    Ventana v(p);
+    v.show();
+    prueba::DispositivoGrabador d;
+    {
+      QPainter g(&d);
+      v.Lienzo()->DibujarRenglonesVentana(g);
+    }
+    const ModeloVentana& m = v.Modelo();
+    const bool cabe = QFontMetrics(v.Lienzo()->FuenteRenglones(false)).horizontalAdvance(largo) < m.AnchoColumna(2);
+    cortadas += !cabe;
+    bool largoVisto = false, corto = false;
+    for (const prueba::TextoDibujado& t : d.Textos()) {
+      const QPoint centro = t.lugar.center().toPoint();
+      if (t.texto.startsWith(QStringLiteral("TUB"))) {
+        largoVisto = true;
+        EXPECT_LE(t.lugar.right(), m.XColumna(2) + m.AnchoColumna(2));
+        if (cabe) {
+          EXPECT_EQ(t.texto, largo);
+          EXPECT_EQ(v.Lienzo()->TextoEnteroEn(centro), QString());
+          continue;
+        }
+        EXPECT_TRUE(t.texto.endsWith(u'…')) << t.texto.toStdString();
+        EXPECT_TRUE(largo.startsWith(t.texto.chopped(1)));
+        EXPECT_EQ(v.Lienzo()->TextoEnteroEn(centro), largo);
+      } else if (t.texto == QStringLiteral("ARENA")) {
+        corto = true;
+        EXPECT_EQ(v.Lienzo()->TextoEnteroEn(centro), QString());
+      }
+    }
+    EXPECT_TRUE(largoVisto);
+    EXPECT_TRUE(corto);
+    v.close();
+  }
+  EXPECT_GT(cortadas, 0);
+}
+
 // A list narrower than its caption (the suppliers' list of two narrow columns) grows to
 // show the caption whole: its last column takes the difference.
 TEST_F(VentanaListaPrueba, LaListaEsTanAnchaComoSuTitulo) {
@@ -792,6 +842,40 @@ TEST_F(Ventana2Prueba, VerDetallesCreceYLlenaLaGrilla) {
   QTest::mouseClick(v.Casilla(), Qt::LeftButton);
   EXPECT_EQ(v.Grid1().Rows(), 2);
   v.close();
+}
+
+// At every size the detail's codes show whole: at 14 a code's column of 80 pixels showed
+// "0000000" of "000000001".
+TEST_F(Ventana2Prueba, LosCodigosDelDetalleSeVenEnterosEnCadaTamano) {
+  std::string r = RegistroEnBlanco(RegInsumo::Largo);
+  FijarCampo(r, {1, 9}, "000000001");
+  FijarCampo(r, CampoDe<TipoRegistro::Insumo>(RegInsumo::Descripcion), "Cemento gris");
+  ASSERT_TRUE(prueba::EscribirBytes(RutasAlmacen().RutaInsumos, r));
+  IndiceCargar(false, RutasAlmacen().RutaInsumos, RegInsumo::Largo, 1, 9, &IndicesAlmacen().IndiceInsumos);
+  std::string t = RegistroEnBlanco(RegDocumento::Largo);
+  FijarCampo(t, {1, 9}, "P1");
+  FijarCampo(t, {800, 9}, "000000001");
+  FijarCampo(t, {810, 10}, "4");
+  FijarCampo(t, {900, 9}, "999999999");
+  FijarCampo(t, {910, 10}, "9999999999");
+  ASSERT_TRUE(prueba::EscribirBytes(Ruta(), t));
+  for (int tamano = 6; tamano <= 14; ++tamano) {
+    SCOPED_TRACE(tamano);
+    ParametrosVentana p = ParametrosPlantillas();
+    p.TamanoFuenteVentana = tamano;
+    Ventana2 v(p);
+    v.show();
+    QTest::mouseClick(v.Casilla(), Qt::LeftButton);
+    ASSERT_EQ(v.Grid1().Rows(), 3);
+    const QFontMetrics fm(v.Lienzo()->FuenteRenglones(false));
+    for (int fila : {1, 2}) {
+      const QString codigo = v.Grid1().TextMatrix(fila, 0);
+      EXPECT_LT(fm.horizontalAdvance(codigo), v.Grid1().ColWidth(0) / kTwipsPorPixel) << codigo.toStdString();
+      EXPECT_LT(fm.horizontalAdvance(v.Grid1().TextMatrix(fila, 2)), v.Grid1().ColWidth(2) / kTwipsPorPixel);
+    }
+    QTest::mouseClick(v.Casilla(), Qt::LeftButton);
+    v.close();
+  }
 }
 
 // The detail follows the cursor: every key that ends with the cursor bar on a row refills

@@ -671,5 +671,30 @@ TEST_F(VentanaHistorialPrueba, HpreciosEleccionYOrden) {
   EXPECT_EQ(Celda(v.Grilla(), o1, 6), QStringLiteral("2"));
 }
 
+// A net price of ten digits is written whole, as plain decimal text, whatever the
+// thousands setting: the window shows it as ordered. With the separators "9,999,999,999.00"
+// lost its last digits to the field's twelve characters and showed 999,999,999.
+TEST_F(VentanaHistorialPrueba, HpreciosPrecioNetoDeDiezDigitos) {
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  Config().SeparadorMilesInformes = -1;
+  Config().DecimalesDinero = 2;
+  std::string i1 = Registro(r.RutaInsumos, RegInsumo::Largo, 1);
+  FijarCampo(i1, Diseno(TipoRegistro::Insumo).Campo(RegInsumo::Ordenes), "10");
+  ASSERT_TRUE(GrabarRegistro(r.RutaInsumos, RegInsumo::Largo, 1, i1));
+  Agregar(r.RutaOrdenes, RegDocumento::Largo,
+          NuevoDocumento("O1", "20240110", {{"I1", "1", "9999999999", "", ""}}, "", "P1"));
+  CargarIndicesAlmacen(false);
+  Historiales().InsumoHistorialPrecios = QStringLiteral("I1");
+  ASSERT_TRUE(GenerarHistorialPrecios(true, nullptr).Correcto);
+  const std::string h = LeerBytes(r.RutaHistorialPrecios);
+  ASSERT_EQ(h.size(), size_t(RegHistorialPrecios::Largo));
+  EXPECT_EQ(std::string(LeerCampo(h, RegHistorialPrecios::Posicion(RegHistorialPrecios::PrecioNeto))), "9999999999  ");
+  Hprecios v;
+  v.CargarHistorial();
+  const int o1 = Fila(v.Grilla(), 1, QStringLiteral("O1"));
+  ASSERT_GT(o1, 0);
+  EXPECT_EQ(Celda(v.Grilla(), o1, 4), QStringLiteral("9,999,999,999.00"));
+}
+
 }  // namespace
 }  // namespace velmara::prueba

@@ -2,7 +2,7 @@
 // place and the last record's code and description) at every size of "Fuente de Edición":
 // a line longer than its room (a description as long as its field) ends in "…" inside the
 // frame the card's picture draws, and the canvas's tooltip over the line tells it whole; a
-// line that fits shows whole, with no tooltip.
+// line that fits shows whole, with no tooltip. And every text of the card and the table.
 #include <QApplication>
 #include <QHelpEvent>
 #include <QFontMetrics>
@@ -12,6 +12,7 @@
 #include <string>
 
 #include "editor/escala_vista.h"
+#include "editor/tipos_campo.h"
 #include "editor/lienzo_editor.h"
 #include "kernel/archivos.h"
 #include "kernel/configuracion.h"
@@ -143,6 +144,96 @@ TEST_F(CabeceraFicha, LaLineaDeCabeceraTerminaDentroDelMarco) {
     }
   }
   EXPECT_GT(cortadas, 0);
+}
+
+// The text a field of `largo` characters is filled with: the column's mark, then words.
+std::string Relleno(int columna, int largo) {
+  const std::string marca = "C" + std::to_string(columna) + " ";
+  return marca + Largo(largo - int(marca.size()));
+}
+
+// The columns whose record text shows as typed: texts of six characters or more.
+std::vector<int> ColumnasDeTexto(ModeloEditor& e) {
+  std::vector<int> r;
+  for (int c = 1; c <= e.NumColumnas(); ++c) {
+    const ColumnaEditor& col = e.Col(c);
+    if (col.LargoCampo < 6 || EsFormatoCifra(col.Formato) || e.ClaseDeCelda(c) != ModeloEditor::ClaseCelda::Texto)
+      continue;
+    if (std::string(RecortarEspacios(col.Formato)) == "FFFFFFFF") continue;
+    r.push_back(c);
+  }
+  return r;
+}
+
+// Every text of every master window's card and table at every size (a code, a description
+// or any text of a record, each as long as its field) shows whole where it fits, else its
+// beginning ending in "…" inside its box, and the canvas's tooltip over the box then tells it
+// whole. Before, a text longer than its box was cut at the box's edge mid-word, with neither.
+TEST_F(CabeceraFicha, CadaTextoEnteroOConPuntosSuspensivosYSuTooltip) {
+  const std::vector<const MiembroMaestro*> miembros = MiembrosMaestros();
+  ASSERT_FALSE(miembros.empty());
+  int cortados = 0;
+  for (const MiembroMaestro* m : miembros) {
+    SCOPED_TRACE(m->Nombre.toStdString());
+    // The record: every text field full, each marked with its column.
+    std::string registro;
+    {
+      VentanaMaestro w(*m);
+      ASSERT_TRUE(w.Cargar());
+      ModeloEditor& e = w.Logica().Editor();
+      registro = RegistroEnBlanco(e.LargoRegistroActual);
+      for (int c : ColumnasDeTexto(e)) FijarCampo(registro, {e.Col(c).InicioCampo, e.Col(c).LargoCampo}, Relleno(c, e.Col(c).LargoCampo));
+      e.CambiosPendientes = false;
+      w.close();
+    }
+    ASSERT_TRUE(EscribirBytes(m->RutaArchivo(), registro));
+    for (const int vista : {Vista::Ficha, Vista::Tabla}) {
+      for (int tamano = kFuenteEdicionMinima; tamano <= kFuenteEdicionMaxima; ++tamano) {
+        SCOPED_TRACE(std::to_string(tamano) + (vista == Vista::Ficha ? " ficha" : " tabla"));
+        Config().FuenteTamanoEdicion = tamano;
+        EstadoVentanas()[m->Codigo] = {vista, 1, 1, 1, 0};
+        VentanaMaestro w(*m);
+        UltimaVentana() = &w.Logica();
+        ASSERT_TRUE(w.Cargar());
+        ModeloEditor& e = w.Logica().Editor();
+        e.ActivarEditor();
+        w.Actualizar();
+        ASSERT_EQ(e.ModoEditor, vista);
+        DispositivoGrabador d;
+        {
+          QPainter p(&d);
+          if (vista == Vista::Ficha) e.DibujarTextosFicha(p);
+          else e.DibujarTextosTabla(p);
+        }
+        for (int c : ColumnasDeTexto(e)) {
+          const ColumnaEditor& col = e.Col(c);
+          if (col.Oculta || (vista == Vista::Ficha && (e.LugarEnFicha(c) <= 0 || col.LineasCampo > 0))) continue;
+          const QString entero = QString::fromStdString(e.TextoCelda(1, c));
+          const QString marca = QStringLiteral("C%1 ").arg(c);
+          ASSERT_TRUE(entero.startsWith(marca)) << entero.toStdString();
+          int dibujados = 0;
+          for (const TextoDibujado& t : d.Textos()) {
+            if (!t.texto.startsWith(marca)) continue;
+            ++dibujados;
+            SCOPED_TRACE(t.texto.toStdString());
+            const QPoint centro = t.lugar.center().toPoint();
+            if (t.texto == entero) {
+              EXPECT_EQ(e.TextoEnteroEn(centro), QString());
+              continue;
+            }
+            ++cortados;
+            EXPECT_TRUE(t.texto.endsWith(u'…'));
+            EXPECT_TRUE(entero.startsWith(t.texto.chopped(1)));
+            EXPECT_EQ(e.TextoEnteroEn(centro), entero);
+          }
+          EXPECT_EQ(dibujados, 1) << entero.toStdString();
+        }
+        e.CambiosPendientes = false;
+        w.close();
+      }
+    }
+  }
+  EXPECT_GT(cortados, 0);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include "contracts/registros_contrato.h"
 #include "kernel/bloqueos.h"
+#include "kernel/numeros_campo.h"
 #include "kernel/permisos.h"
+#include "kernel/tabla_registros.h"
 #include "kernel/transaccion.h"
 #include "platform/mensajes.h"
 #include "tests/apoyo/fallar_escrituras.h"
@@ -184,6 +186,33 @@ TEST_F(TransformarInsumoPrueba, SoloLaUnidadSinDocumentos) {
 
   EXPECT_EQ(Diferencias(Tomar(), esperada), "");
   EXPECT_EQ(GuionUsuario::UltimoTexto(), QStringLiteral("Se modificaron 0 documentos.\nEs necesario reconstruir el almacén\n"));
+  EXPECT_EQ(Almacen().AlmacenModificado, 0);
+}
+
+// A factor whose price does not fit its field is refused in the words Multiplicar uses
+// (value, field, record and width) before anything is written: every file as it was and
+// the page's cells back to their old values. Before, the box named nothing.
+TEST_F(TransformarInsumoPrueba, PrecioQueNoCabeSeNombraComoEnMultiplicar) {
+  const Foto antes = Tomar();
+  const DisenoRegistro& d = Diseno(TipoRegistro::Insumo);
+  QString multiplicar;
+  try {
+    std::string reg = hora_;
+    FijarNumeroCampo(reg, d.Campo(RegInsumo::PrecioBruto), 5000 * 10000000000.0);
+  } catch (const ErrorTablaRegistros& e) {
+    multiplicar = e.mensaje;
+  }
+  ASSERT_FALSE(multiplicar.isEmpty());
+  AnfitrionPrueba host(RutasAlmacen().RutaInsumos, TipoRegistro::Insumo);
+  host.actual = 2;
+  GuionUsuario::Responder(RespSi, QStringLiteral("Está seguro de transformar el Insumo?"));
+  TransformarInsumo(host, Dialogo({"DIA", 10000000000.0, false, true, true}));
+  EXPECT_EQ(Diferencias(Tomar(), antes), "");
+  EXPECT_EQ(GuionUsuario::UltimoTexto(), multiplicar + QStringLiteral("\n\nLa transformación no se realizó."));
+  EXPECT_EQ(GuionUsuario::UltimoTexto(), QStringLiteral("El valor 50000000000000 del campo [Precio Bruto] del registro "
+                                                         "[HR] de Insumos\nno cabe en sus 10 caracteres.\n\n"
+                                                         "La transformación no se realizó."));
+  for (const auto& [c, v] : host.Celdas()) EXPECT_EQ(v, std::string(LeerCampo(hora_, d.Campo(c)))) << c;
   EXPECT_EQ(Almacen().AlmacenModificado, 0);
 }
 

@@ -3,10 +3,14 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QClipboard>
+#include <QHeaderView>
+#include <QHelpEvent>
 #include <QScrollBar>
+#include <QToolTip>
 
 #include "platform/cuadricula_vista.h"
 #include "tests/apoyo/apoyo.h"
+#include "tests/apoyo/textos_dibujados.h"
 
 namespace velmara {
 namespace {
@@ -103,6 +107,55 @@ TEST(CuadriculaTest, ModeloMuestraLasFilasFijasComoCabeceras) {
   EXPECT_EQ(g.TopRow(), 11);
   g.Row(12);  // a move of the current cell keeps the user's scrolling
   EXPECT_EQ(vista.rowAt(0), 10);
+}
+
+}  // namespace
+}  // namespace velmara
+
+namespace velmara {
+namespace {
+
+// A cell's text longer than its column shows its beginning ending in "…" inside the cell
+// (a code of a fixed column too), and the tooltip over it tells it whole; a text that fits
+// shows whole, with no tooltip. Before, the text was cut at the column's edge with neither.
+TEST(CuadriculaTest, UnTextoQueNoCabeTerminaEnPuntosSuspensivosConSuTooltip) {
+  Cuadricula g;
+  g.Rows(3);
+  g.Cols(3);
+  g.FixedRows(1);
+  g.FixedCols(1);
+  const QString largo = QStringLiteral("TUBERIA PVC PRESION RDE 21 TORRE NORTE");
+  g.TextMatrix(1, 0, QStringLiteral("000000001-LARGO"));
+  g.TextMatrix(1, 1, largo);
+  g.TextMatrix(2, 1, QStringLiteral("ARENA"));
+  for (int c = 0; c < 3; ++c) g.ColWidth(c, 60 * 15);
+  VistaCuadricula vista(g);
+  vista.resize(400, 200);
+  vista.show();
+  QApplication::processEvents();
+  prueba::DispositivoGrabador d;
+  vista.render(&d);
+  bool cortado = false, entero = false, codigo = false;
+  for (const prueba::TextoDibujado& t : d.Textos()) {
+    if (t.texto.startsWith(QStringLiteral("TUB"))) cortado = t.texto.endsWith(u'…') && largo.startsWith(t.texto.chopped(1));
+    if (t.texto.startsWith(QStringLiteral("0000"))) codigo = t.texto.endsWith(u'…');
+    if (t.texto == QStringLiteral("ARENA")) entero = true;
+  }
+  EXPECT_TRUE(cortado);
+  EXPECT_TRUE(codigo);
+  EXPECT_TRUE(entero);
+  auto ayuda = [](QWidget* w, const QPoint& p) {
+    QHelpEvent e(QEvent::ToolTip, p, w->mapToGlobal(p));
+    QCoreApplication::sendEvent(w, &e);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+  };
+  const ModeloCuadricula& m = *vista.Modelo();
+  // (The text that fits first: a tooltip once shown takes a moment to go.)
+  EXPECT_EQ(ayuda(vista.viewport(), vista.visualRect(m.index(1, 0)).center()), QString());
+  EXPECT_EQ(ayuda(vista.viewport(), vista.visualRect(m.index(0, 0)).center()), largo);
+  QHeaderView* filas = vista.verticalHeader();
+  EXPECT_EQ(ayuda(filas->viewport(), QPoint(filas->width() / 2, filas->sectionViewportPosition(0) + 3)),
+            QStringLiteral("000000001-LARGO"));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <QTest>
 
 #include "kernel/archivos.h"
+#include "kernel/cajas_dialogos.h"
 #include "kernel/configuracion.h"
 #include "platform/libro_hoja.h"
 #include "platform/ventanas.h"
@@ -510,6 +511,83 @@ TEST_F(ImprimirTabla, MargenesDelDialogoYTeclasQueAcepta) {
   EXPECT_DOUBLE_EQ(ci.MargenDerecho, 1.5);
   EXPECT_DOUBLE_EQ(ci.MargenSuperior, 1.5);
   EXPECT_DOUBLE_EQ(ci.MargenInferior, 0);
+}
+
+// A margin with which no column or no row of the table fits the page, or one below 0, is
+// refused as "Márgenes de Impresión" is accepted, naming the box and the largest value that
+// fits; an enlargement with which none fits is refused as the preview is asked for. The
+// pages stay those of the margins and enlargement as they were. Before, a left margin of
+// 1234567890123 cm and a right one of -5 were taken and the preview showed 14 pages, the
+// first blank; an enlargement of 1234567890123 % gave 14 pages of headings without rows.
+TEST_F(ImprimirTabla, MargenYAmpliacionConLosQueNadaCabeSeRechazan) {
+  Llenar(120, 4);
+  ConfigImpresionActual().MargenIzquierdo = ConfigImpresionActual().MargenDerecho = 2;
+  ConfigImpresionActual().MargenSuperior = ConfigImpresionActual().MargenInferior = 2;
+  int paginas = 0;
+  Pedir([&](PrintGridDlg& d) {
+    d.chkAjusteH->setChecked(false);
+    ASSERT_TRUE(d.AplicarOpcionesImpresion());
+    paginas = Paginas().TotalPaginas;
+    ASSERT_GT(paginas, 1);
+    struct Caso {
+      int caja;
+      const char* texto;
+      const char* rotulo;
+      const char* sinLugar;
+    };
+    for (const Caso c : {Caso{0, "1234567890123", "Izquierda", "columna"}, Caso{1, "-5", "Derecha", nullptr},
+                         Caso{2, "99999", "Superior", "fila"}, Caso{3, "1234567890123", "Inferior", "fila"}}) {
+      SCOPED_TRACE(c.rotulo);
+      frmMargens m(&d);
+      m.Text1[c.caja]->setText(QString::fromLatin1(c.texto));
+      std::array<double, 4> valores;
+      for (int i = 0; i < 4; ++i) valores[size_t(i)] = MargenDeTexto(m.Text1[i]->text());
+      const double mayor = MayorMargenQueCabe(c.caja, valores);
+      ASSERT_GT(mayor, 2);
+      GuionUsuario::Limpiar();
+      m.cmdAceptar->click();
+      EXPECT_NE(m.result(), QDialog::Accepted);
+      ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
+      const QString aviso = GuionUsuario::UltimoTexto();
+      EXPECT_TRUE(aviso.startsWith(QStringLiteral("El valor %1 no es válido en [%2]").arg(QLatin1String(c.texto),
+                                                                                           QLatin1String(c.rotulo))))
+          << aviso.toStdString();
+      if (c.sinLugar) {
+        EXPECT_TRUE(aviso.contains(QLatin1String(c.sinLugar))) << aviso.toStdString();
+        EXPECT_TRUE(aviso.endsWith(QStringLiteral("El mayor valor que cabe es %1.").arg(TextoMedida(mayor))))
+            << aviso.toStdString();
+      }
+      EXPECT_DOUBLE_EQ(ConfigImpresionActual().MargenIzquierdo, 2);
+      EXPECT_DOUBLE_EQ(ConfigImpresionActual().MargenDerecho, 2);
+      EXPECT_DOUBLE_EQ(ConfigImpresionActual().MargenSuperior, 2);
+      EXPECT_DOUBLE_EQ(ConfigImpresionActual().MargenInferior, 2);
+      // The largest value that fits is taken.
+      m.Text1[c.caja]->setText(TextoMedida(mayor));
+      GuionUsuario::Limpiar();
+      m.cmdAceptar->click();
+      EXPECT_EQ(m.result(), QDialog::Accepted);
+      EXPECT_TRUE(GuionUsuario::Mostrados().empty()) << GuionUsuario::UltimoTexto().toStdString();
+      ConfigImpresionActual().MargenIzquierdo = ConfigImpresionActual().MargenDerecho = 2;
+      ConfigImpresionActual().MargenSuperior = ConfigImpresionActual().MargenInferior = 2;
+    }
+    for (int eje : {0, 1}) {
+      SCOPED_TRACE(eje);
+      const double mayor = MayorAmpliacionQueCabe(eje);
+      d.txtAmplia[eje]->setText(QStringLiteral("1234567890123"));
+      GuionUsuario::Limpiar();
+      EXPECT_FALSE(d.AplicarOpcionesImpresion());
+      ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
+      EXPECT_EQ(GuionUsuario::UltimoTexto(),
+                QStringLiteral("El valor 1234567890123 no es válido en [%1]: con él no cabe en la hoja ninguna %2 de la "
+                               "tabla.\nEl mayor valor que cabe es %3.")
+                    .arg(eje == 0 ? QStringLiteral("Ampliación (%) Hztl.") : QStringLiteral("Ampliación (%) Vrtcl."),
+                         eje == 0 ? QStringLiteral("columna") : QStringLiteral("fila"), TextoMedida(mayor)));
+      d.txtAmplia[eje]->setText(QStringLiteral("100"));
+    }
+    GuionUsuario::Limpiar();
+    ASSERT_TRUE(d.AplicarOpcionesImpresion());
+    EXPECT_EQ(Paginas().TotalPaginas, paginas);
+  });
 }
 
 TEST_F(ImprimirTabla, AjusteHorizontalHaceCaberTodasLasColumnas) {

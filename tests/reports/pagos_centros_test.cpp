@@ -73,6 +73,40 @@ TEST_F(PagosCentros, PeriodoPromediosYCentrosSinPagos) {
   EXPECT_EQ(LeerBytes(RutasAlmacen().RutaCentros), cen);
 }
 
+// A mean of a thousand million or more is written whole, as the plain decimal text its
+// field holds, whatever the thousands setting: the window shows it as it was paid. With
+// the separators "9,999,999,900" lost its last digit to the field's twelve characters and
+// showed 999,999,990, in both kinds.
+TEST_F(PagosCentros, UnValorMedioGrandeSeEscribeEntero) {
+  Config().SeparadorMilesInformes = -1;
+  Config().DecimalesDinero = 2;
+  const TablaRutasAlmacen& t = RutasAlmacen();
+  ASSERT_TRUE(EscribirBytes(t.RutaPagosGenerales, Pago("1", "20240105", "", {{"C3", "1", "9999999900"}}, "9999999900")));
+  ASSERT_TRUE(
+      EscribirBytes(t.RutaPagosMO, Pago("1", "20240105", "", {{"ACT2", "4", "2500000000.5"}}, "10000000002")));
+  const ResultadoTrabajo r = GenerarResumenPagosCentros(nullptr);
+  ASSERT_TRUE(r.Correcto()) << r.error.toStdString();
+  EXPECT_EQ(Registros(), (Filas{{"ACT1", "100", "[M2]", "10", "1000", "0", "0", "", "0", "0", ""},
+                                {"ACT2", "10", "[M2]", "5", "50", "0", "0", "", "10000000002", "4", "2500000000.5"},
+                                {"C3", "5", "[M2]", "2", "10", "9999999900", "1", "9999999900", "0", "0", ""}}));
+  CargarIndicesAlmacen(false);
+  ResuPagosC v;
+  v.CargarResumen();
+  const Cuadricula& g = v.Grilla();
+  int medioGenerales = -1, medioManoObra = -1;
+  for (int c = 0; c < g.Cols(); ++c) {
+    if (g.TextMatrix(0, c).trimmed() != QStringLiteral("Valor U. Medio")) continue;
+    (g.TextMatrix(1, c).contains(QStringLiteral("M.O.")) ? medioManoObra : medioGenerales) = c;
+  }
+  ASSERT_GE(medioGenerales, 0);
+  ASSERT_GE(medioManoObra, 0);
+  const std::vector<std::string> codigos = Codigos(g);
+  ASSERT_EQ(codigos.size(), 3u);
+  EXPECT_EQ(g.TextMatrix(g.FixedRows() + 2, medioGenerales).trimmed(), QStringLiteral("9,999,999,900.00"));
+  EXPECT_EQ(g.TextMatrix(g.FixedRows() + 1, medioManoObra).trimmed(), QStringLiteral("2,500,000,000.50"));
+  v.close();
+}
+
 TEST_F(PagosCentros, UnFalloDejaLosArchivosAnteriores) {
   const TablaRutasAlmacen& t = RutasAlmacen();
   ASSERT_TRUE(EscribirBytes(t.RutaResumenPagosCentros, std::string(300, 'a')));

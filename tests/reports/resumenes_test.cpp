@@ -408,6 +408,38 @@ TEST_F(ResumenInsumos, ConsolidaPorInsumoYCentro) {
   EXPECT_EQ(AvanceRegistrado().Captions.front(), QStringLiteral(" Resumen de Insumos"));
 }
 
+// A ten-digit quantity and value are summed and written whole whatever the thousands
+// setting: written with separators they lost their last digit to the field first.
+TEST_F(ResumenInsumos, CifrasDeDiezDigitosEnteras) {
+  Config().SeparadorMilesInformes = -1;
+  Config().DecimalesDinero = 2;
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  ASSERT_TRUE(EscribirBytes(r.RutaSalidas, NuevoDocumento("S1", "20240105", {{"A1", "9999999999", "1", "C1", ""}}) +
+                                               NuevoDocumento("S2", "20240106", {{"A2", "1", "9999999900.5", "C2", ""}})));
+  ASSERT_TRUE(GenerarResumenInsumos(nullptr));
+  const std::string rin = LeerBytes(r.RutaResumenInsumos);
+  ASSERT_EQ(rin.size(), 2u * LargoResumenInsumo);
+  EXPECT_EQ(std::string(LeerCampo(rin, {230, 12})), "9999999999  ");
+  EXPECT_EQ(std::string(LeerCampo(rin, {242, 12})), "9999999999  ");
+  const std::string a2 = rin.substr(LargoResumenInsumo);
+  EXPECT_EQ(std::string(LeerCampo(a2, {230, 12})), "1           ");
+  EXPECT_EQ(std::string(LeerCampo(a2, {242, 12})), "9999999900.5");
+}
+
+// A sum whose whole part does not fit its twelve characters is never cut: the summary stops,
+// naming the insumo, the centre and the field, and .RIN stays as it was. (Before, a value
+// written with its thousands separators lost its last digits and added up to a tenth.)
+TEST_F(ResumenInsumos, UnaSumaQueNoCabeDetieneElResumen) {
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  ASSERT_TRUE(EscribirBytes(r.RutaResumenInsumos, "viejo"));
+  ASSERT_TRUE(EscribirBytes(r.RutaSalidas, NuevoDocumento("S1", "20240105", {{"A1", "9999999999", "1000", "C1", ""}})));
+  const ResultadoResumen res = GenerarResumenInsumos(nullptr);
+  EXPECT_EQ(res.estado, ResultadoResumen::Fallido);
+  EXPECT_EQ(res.Mensaje, QStringLiteral("El valor 9999999999000 del campo [Valor] del registro [A1] del centro [C1]\n"
+                                      "no cabe en sus 12 caracteres.\n\nNo se generó el resumen."));
+  EXPECT_EQ(LeerBytes(r.RutaResumenInsumos), "viejo");
+}
+
 // A write that fails leaves .RIN as it was and no work file behind.
 TEST_F(ResumenInsumos, DiscoLlenoDejaElArchivo) {
   ASSERT_TRUE(EscribirBytes(RutasAlmacen().RutaResumenInsumos, "viejo"));
@@ -447,9 +479,10 @@ TEST_F(ResumenInsumos, ListadoEnTresAgrupaciones) {
 }
 
 // A store that tries every rule at once (codes in both cases, a Windows-1252 letter,
-// annulled exits, blank lines, missing masters, figures too wide for their field,
-// thousands separators) gives the summary kept with the tests byte for byte: the
-// summary written through a work file and a sort on disk gave those bytes.
+// annulled exits, blank lines, missing masters, figures as wide as their fields,
+// thousands separators) gives the summary kept with the tests byte for byte (written by
+// this summary when its figures came to be summed whole, their sums within its twelve
+// characters; a sort on disk had given the earlier bytes).
 TEST_F(Resumenes, ResumenInsumosComoElDeReferencia) {
   ASSERT_TRUE(SembrarSalidasVariadas());
   ASSERT_TRUE(GenerarResumenInsumos(nullptr));

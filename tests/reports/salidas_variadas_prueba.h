@@ -1,6 +1,6 @@
 // A store of goods exits that tries every rule of the insumo summary at once: codes written
 // in upper and lower case (a Windows-1252 letter among them), annulled exits, blank and
-// half-blank lines, codes without their master record, figures too wide for their field,
+// half-blank lines, codes without their master record, figures as wide as their fields,
 // thousands separators, fractions and negative quantities, fronts in both cases. The
 // exits come from a fixed seed, so the same store is written on every run.
 #pragma once
@@ -47,9 +47,11 @@ inline bool SembrarSalidasVariadas() {
                                             "\xD1" "AME", "\xF1" "ame", "ZZ-FALTA", "q7",   "TUBO-XYZW"};
   const std::vector<std::string> centrosSalida = {"C1", "c1", "C2", "Z9", "z9", "FALTA", "", "C1-LARGO-XX"};
   const std::vector<std::string> frentes = {"", "F1", "f1", "FRENTE-02"};
+  // Figures as wide as their fields, each line's value and each run's sum still within the
+  // summary's twelve characters (a sum beyond them stops the summary: ResumenInsumos).
   const std::vector<std::string> cantidades = {"1",         "2.5",  "3/4",        "-3", "1234567.5", "9999999999",
                                                "0.0000001", "1,500", "",          "7"};
-  const std::vector<std::string> unitarios = {"10", "0.333", "", "1500000", "999999999999", "12.345", "2,500.75"};
+  const std::vector<std::string> unitarios = {"10", "0.333", "", "0.0001", "1,2", "12.345", "2.75"};
 
   std::string salidas;
   auto salida = [&](int n, const std::string& frente, const std::vector<Linea>& lineas, bool anulada) {

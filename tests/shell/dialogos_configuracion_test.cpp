@@ -13,7 +13,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <memory>
 
+#include "kernel/cajas_dialogos.h"
 #include "kernel/configuracion.h"
 #include "platform/carpetas.h"
 #include "platform/cp1252.h"
@@ -124,7 +126,7 @@ TEST_F(DialogosConfiguracion, ConfiguraAceptadoEscribeCadaAjusteYAvisaDelReinici
   l.Text1[1] = QStringLiteral("2");
   l.Text1[0] = QStringLiteral("16");
   l.Text1[8] = QStringLiteral("Cédula");
-  l.Text1[9] = QStringLiteral("-5");
+  l.Text1[9] = QStringLiteral("30");
   l.Text1[2] = Datos() + QStringLiteral("central");
   l.Text1[3] = Datos() + QStringLiteral("obras/");
   l.Text1[4] = Datos() + QStringLiteral("logo.bmp");
@@ -141,7 +143,7 @@ TEST_F(DialogosConfiguracion, ConfiguraAceptadoEscribeCadaAjusteYAvisaDelReinici
   EXPECT_EQ(Valor("Decimales para dinero = "), "2");
   EXPECT_EQ(Valor("IVA vigente = "), "16");
   EXPECT_EQ(Valor("Sigla para Identificación Fiscal = "), "C\xE9" "dula");
-  EXPECT_EQ(Valor("Vigencia Min Contratos = "), "0");
+  EXPECT_EQ(Valor("Vigencia Min Contratos = "), "30");
   EXPECT_EQ(Valor("Base Datos = "), ACp1252(Datos() + QStringLiteral("central")));
   EXPECT_EQ(Valor("Directorio Datos = "), ACp1252(Datos() + QStringLiteral("obras")));
   EXPECT_EQ(Valor("Archivo Logotipo = "), ACp1252(Datos() + QStringLiteral("logo.bmp")));
@@ -314,6 +316,82 @@ TEST_F(DialogosConfiguracion, ElIVATomaSuSignoDePorcentaje) {
   EXPECT_TRUE(GuionUsuario::Mostrados().empty());
   EXPECT_EQ(Config().IVAVigente, 5);
   EXPECT_EQ(Valor("IVA vigente = "), "5");
+}
+
+// A value the settings file cannot keep (a whole number beyond 0 to 32767) or a measure that
+// leaves no room on the printer's page is refused at "&Aceptar", naming the box and what
+// it takes, the keyboard back in the box with its text selected, and VELMARA.INI stays byte
+// for byte. Before, 40000 days was written, and the file then failed to read at every start;
+// 1234567890123 days was kept as 0 and 40000 rows as 32767 without a word. What fits is
+// taken and read back without a word.
+TEST_F(DialogosConfiguracion, ValoresQueElArchivoNoGuardaSeRechazan) {
+  const QSizeF hoja = HojaImprimibleCm();
+  struct Caso {
+    bool fuente;  // "Fuente de Edición" (else "Configuracion General")
+    int caja;
+    const char* escrito;
+    QString aviso;
+  };
+  const auto vigencia = [](const char* v) {
+    return QStringLiteral("El valor %1 no es válido en [Vigencia Mínima Contratos (días)].\n"
+                          "Debe ser un número entero entre 0 y 32767.")
+        .arg(QLatin1String(v));
+  };
+  const QString renglones = QStringLiteral("Número de renglones a visualizar en las ventanas auxiliares");
+  const std::vector<Caso> casos = {
+      {false, 9, "40000", vigencia("40000")},
+      {false, 9, "1234567890123", vigencia("1234567890123")},
+      {false, 9, "2147483648", vigencia("2147483648")},
+      {false, 9, "-1", vigencia("-1")},
+      {false, 5, "1234567890123",
+       QStringLiteral("El valor 1234567890123 no es válido en [Ancho (cm)]: con él el logotipo no cabe en el ancho de la "
+                      "hoja.\nEl mayor valor que cabe es %1.")
+           .arg(TextoMedida(hoja.width()))},
+      {false, 7, "99999",
+       QStringLiteral("El valor 99999 no es válido en [Margen Superior (cm)]: con él no queda lugar en la hoja para el "
+                      "documento.\nEl mayor valor que cabe es %1.")
+           .arg(TextoMedida(hoja.height()))},
+      {true, 2, "40000",
+       QStringLiteral("El valor 40000 no es válido en [%1].\nDebe ser un número entero entre 10 y 32767.").arg(renglones)},
+      {true, 2, "1234567890123",
+       QStringLiteral("El valor 1234567890123 no es válido en [%1].\nDebe ser un número entero entre 10 y 32767.")
+           .arg(renglones)},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.escrito) + " " + std::to_string(c.caja));
+    GuionUsuario::Limpiar();
+    std::unique_ptr<QDialog> v;
+    QLineEdit* caja = nullptr;
+    if (c.fuente) {
+      auto* f = new VentanaFuenteEdicion;
+      caja = f->Caja(c.caja);
+      v.reset(f);
+    } else {
+      auto* g = new VentanaConfigura;
+      caja = g->Caja(c.caja);
+      v.reset(g);
+    }
+    Delante(*v);
+    EscribirConClic(caja, QString::fromLatin1(c.escrito));
+    EXPECT_EQ(caja->text(), QString::fromLatin1(c.escrito));
+    QTest::mouseClick(BotonAceptar(*v), Qt::LeftButton);
+    EXPECT_TRUE(v->isVisible());
+    ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u);
+    EXPECT_EQ(GuionUsuario::Mostrados()[0].texto, c.aviso);
+    EXPECT_TRUE(ConTodoElegido(caja));
+    EXPECT_EQ(Bytes(), original_);
+    v->close();
+  }
+  GuionUsuario::Limpiar();
+  VentanaConfigura v;
+  Delante(v);
+  EscribirConClic(v.Caja(9), QStringLiteral("32767"));
+  QTest::mouseClick(BotonAceptar(v), Qt::LeftButton);
+  EXPECT_FALSE(v.isVisible());
+  EXPECT_EQ(Valor("Vigencia Min Contratos = "), "32767");
+  LeerConfiguracion();
+  EXPECT_TRUE(GuionUsuario::Mostrados().empty()) << GuionUsuario::UltimoTexto().toStdString();
+  EXPECT_EQ(Config().VigenciaMinContratos, 32767);
 }
 
 // Tab goes through the window from top to bottom: the left side's boxes, buttons and

@@ -274,6 +274,23 @@ TEST(LecturaPravonel, LineasAnunciadasYCortas) {
 
 // The edition: all five text files; one or two of them missing (named); none of them (an
 // older edition); no DATOS.TAV. Nothing is imported but from the whole folder.
+// A total its thousands separators would make longer than its twelve characters is written
+// plainly, whole: "9,999,999,999.00" lost its last digits to the field, 999,999,999.
+TEST_F(ImportacionPravonel, UnTotalDeDiezCifrasSeEscribeEntero) {
+  Config().SeparadorMilesInformes = -1;
+  Config().DecimalesDinero = 2;
+  std::vector<std::string> pl;
+  Lineas({{"", "O1", "A1", "1", "9999999999"}}, &pl);
+  Escribir("PARALELO.TXT", Texto(pl));
+  TitulosFases fases;
+  const ResultadoTransaccion r = ImportarAlmacenPravonel(carpeta_, fases);
+  ASSERT_TRUE(r.Correcto) << r.Mensaje().toStdString();
+  const auto odc = Registros(RutasAlmacen().RutaOrdenes, RegDocumento::Largo);
+  ASSERT_EQ(odc.size(), 1u);
+  EXPECT_EQ(Bytes(odc[0], 100, 12), "9999999999");
+  EXPECT_EQ(Bytes(odc[0], 136, 12), "9999999999");
+}
+
 TEST_F(ImportacionPravonel, Ediciones) {
   EdicionPravonel e = DetectarVersionPravonel(carpeta_);
   EXPECT_TRUE(e.Importable);
