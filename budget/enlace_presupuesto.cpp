@@ -16,6 +16,7 @@
 #include "kernel/cabecera.h"
 #include "kernel/clases_recursos.h"
 #include "kernel/indices_almacen.h"
+#include "kernel/puerta.h"
 #include "kernel/rutas.h"
 #include "kernel/rutas_presupuesto.h"
 #include "kernel/transaccion.h"
@@ -201,6 +202,11 @@ ResultadoActualizacion EjecutarActualizacionPresupuesto(bool forzar, bool mostra
   return r;
 }
 
+bool RecalcularAntesDeUsar() {
+  const ResultadoActualizacion r = EjecutarActualizacionPresupuesto(true, true);
+  return !r.danado && r.error.isEmpty() && r.rechazo.Vacio() && !OrdenRechazada();
+}
+
 void ClickRecalcularPresupuesto() {
   // A damaged budget is refused whole: its quantities are not offered either.
   if (EjecutarActualizacionPresupuesto(true, true).danado) return;
@@ -221,7 +227,8 @@ void RegistrarEnlacePresupuesto() {
   };
   EnlacePresupuesto().CargarIndicesPresupuesto = AbrirIndicesPresupuesto;
   Servicios().ActualizarPresupuestoVinculado = [](bool forzar, bool mostrarAvance) {
-    EjecutarActualizacionPresupuesto(forzar, mostrarAvance);
+    const ResultadoActualizacion r = EjecutarActualizacionPresupuesto(forzar, mostrarAvance);
+    return !r.danado && r.error.isEmpty() && r.rechazo.Vacio();
   };
   Servicios().ActualizarPresupuestoEnTarea = [](Progreso& avance) {
     EjecutarActualizacionPresupuesto(true, false, true, &avance);
@@ -237,7 +244,7 @@ void RegistrarEnlacePresupuesto() {
 
 void QuitarEnlacePresupuesto() {
   EnlacePresupuesto() = EnlacePresupuestoIndices{};
-  Servicios().ActualizarPresupuestoVinculado = [](bool, bool) {};
+  Servicios().ActualizarPresupuestoVinculado = [](bool, bool) { return true; };
   Servicios().ActualizarPresupuestoEnTarea = [](Progreso&) {};
   ReiniciarServiciosDatosGenerales();
   ServiciosPrograma().CargarIndiceRecursosBD = [] {};

@@ -22,6 +22,9 @@ void QuitarEnlacePresupuesto();
 // gate's messages still as mostrarAvance says).
 ResultadoActualizacion EjecutarActualizacionPresupuesto(bool forzar, bool mostrarAvance, bool grabarCabecera = true,
                                                        Progreso* enTarea = nullptr);
+// The refresh above answered "Sí" to "Desea recalcular el presupuesto?": false when it was
+// refused or failed (the user told already), and then nothing is made from the budget after it.
+bool RecalcularAntesDeUsar();
 // The box that tells which budget records an import left out (nothing when none was).
 void AvisarOmitidosPresupuesto(const ResultadoImportacion& r, const QString& titulo);
 // A whole-budget import (one transaction: EjecutarImportacionPresupuesto) under the progress

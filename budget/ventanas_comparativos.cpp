@@ -1073,8 +1073,7 @@ void Comparar(Comparativo k) {
   cr.FechaCorteAvance = c.FechaFinComparacion.toStdString();
   if (valido) {
     const int r = MsgBox(QStringLiteral("Desea recalcular el presupuesto?"), Msg::SiNoCancelar | Msg::Pregunta);
-    if (r == RespCancelar) return;
-    if (r == RespSi) EjecutarActualizacionPresupuesto(true, true);
+    if (r == RespCancelar || (r == RespSi && !RecalcularAntesDeUsar())) return;
   }
   // Under the progress window, while the comparison is made and its window loads, the
   // user's clicks and keys reach no window.
@@ -1143,8 +1142,7 @@ void Planificar() {
   c.FechaFinComparacionGuardada = c.FechaFinComparacion;
   if (c.FechaInicioComparacion > c.FechaFinComparacion) std::swap(c.FechaInicioComparacion, c.FechaFinComparacion);
   const int p = MsgBox(QStringLiteral("Desea recalcular el presupuesto?"), Msg::SiNoCancelar | Msg::Pregunta);
-  if (p == RespCancelar) return;
-  if (p == RespSi) EjecutarActualizacionPresupuesto(true, true);
+  if (p == RespCancelar || (p == RespSi && !RecalcularAntesDeUsar())) return;
   BloqueoEntradaAvance entrada;
   const QString error = GenerarInsumosVsRecursos();
   if (!error.isEmpty()) {
@@ -1175,8 +1173,7 @@ void ClickConsumoEquivalente() {
   DatosCabecera& c = CabeceraAlmacen();
   AsignarArchivosPresupuesto(c.PresupuestoAsociado);
   const int p = MsgBox(QStringLiteral("Desea recalcular el presupuesto?"), Msg::SiNoCancelar | Msg::Pregunta);
-  if (p == RespCancelar) return;
-  if (p == RespSi) EjecutarActualizacionPresupuesto(true, true);
+  if (p == RespCancelar || (p == RespSi && !RecalcularAntesDeUsar())) return;
   bool cambio = false;
   if (!PasoPeriodo(c.DesdeConsumoEquivalente, c.HastaConsumoEquivalente, &cambio)) return;
   const QStringList fuentes = {ra.RutaInsumos, ra.RutaPagosGenerales, ra.RutaPagosMO};

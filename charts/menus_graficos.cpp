@@ -95,7 +95,10 @@ void mnuInformeGrafico_Click(int indice) {
   if (indice >= 8 && ValidarPresupuestoAsociado() && !PresupuestoAsociadoSanoConAviso()) return;
   const int respuesta = MsgBox(QStringLiteral("Desea recalcular el presupuesto?"), Msg::SiNoCancelar | Msg::Pregunta);
   if (respuesta == RespCancelar) return;
-  if (respuesta == RespSi && Servicios().ActualizarPresupuestoVinculado) Servicios().ActualizarPresupuestoVinculado(true, true);
+  // Nothing is drawn after a refused or failed recalculation (told already).
+  if (respuesta == RespSi && Servicios().ActualizarPresupuestoVinculado &&
+      !Servicios().ActualizarPresupuestoVinculado(true, true))
+    return;
   EstadoGraficos& g = EstadoGrafico();
   g.TipoGrafico = 0;
   switch (indice) {

@@ -412,7 +412,8 @@ bool EjecutarComandoVentana(ComandoEditor comando, int shift, LogicaVentanaEdito
 }
 
 void MostrarVentanaEditor(VentanaEditor* v, bool modal, bool desdeInforme) {
-  if (!v->Cargar()) {
+  // A command refused before or while the window loaded opens nothing.
+  if (!PuedeAbrirVentanaAlmacen() || !v->Cargar() || !PuedeAbrirVentanaAlmacen()) {
     delete v;
     if (!desdeInforme) HabilitarVentanaPrincipal(false);
     return;

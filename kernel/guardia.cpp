@@ -37,6 +37,14 @@ bool DelAlmacen(const QString& ruta, QString* archivo) {
   QString carpeta, nombre;
   if (!BaseAbierta(&carpeta, &nombre)) return false;
   const QFileInfo fi(ruta);
+  // The work files the comparisons of the store with its budget make in the program's folder.
+  const TablaRutasAlmacen& t = RutasAlmacen();
+  for (const QString* trabajo : {&t.RutaTrabajoRecursosInsumos, &t.RutaTrabajoItemsCentros, &t.RutaTrabajoApusReales,
+                                 &t.RutaTrabajoPlanilla, &t.RutaTrabajoDescripcionPlanilla})
+    if (!trabajo->isEmpty() && QDir::cleanPath(fi.absoluteFilePath()) == QDir::cleanPath(QFileInfo(*trabajo).absoluteFilePath())) {
+      if (archivo) archivo->clear();
+      return true;
+    }
   if (QDir::cleanPath(fi.absolutePath()) != carpeta) return false;
   QString n = fi.fileName();
   if (n.startsWith(u'.')) n.remove(0, 1);
@@ -61,8 +69,9 @@ int JuzgarEscritura(const QString& ruta, UsoArchivo uso) {
     RechazarOrden({AvisoAlmacenPerdido(), true});
     return ENOENT;
   }
-  if (archivo.isEmpty() || !QFileInfo(archivo).isFile()) return 0;
-  Q_UNUSED(uso);
+  // An opening to write is the system's to allow: what is written through it is judged
+  // when written; a file made by it has no owner but this user.
+  if (uso == UsoArchivo::Abrir || archivo.isEmpty() || !QFileInfo(archivo).isFile()) return 0;
   // The writers keep the records they do not change: the file read, then written. A write
   // refused under no command at work is its writer's to tell (it names the file and owner).
   if (Aviso a = AvisoArchivosSinLectura({archivo}); !a.Vacio()) {
@@ -130,11 +139,21 @@ int JuzgarLectura(const QString& ruta) {
   return 0;
 }
 
+// A read of the store's: a store no longer where it was opened gives nothing more to read,
+// so that what is missing from it is not taken for a record that does not exist.
+int JuzgarLecturaAlmacen(const QString& ruta) {
+  if (!DelAlmacen(ruta, nullptr) || OrdenRechazada() || CabeceraAlmacenVigente()) return 0;
+  RechazarOrden({AvisoAlmacenPerdido(), true});
+  return ENOENT;
+}
+
 int Juzgar(const char* ruta, UsoArchivo uso) {
   // What the judge reads to judge is not judged again.
   const SinJuicio dentro;
   const QString r = QFile::decodeName(ruta);
-  return uso == UsoArchivo::Leer ? JuzgarLectura(r) : JuzgarEscritura(r, uso);
+  if (uso != UsoArchivo::Leer) return JuzgarEscritura(r, uso);
+  if (const int e = JuzgarLecturaAlmacen(r)) return e;
+  return JuzgarLectura(r);
 }
 
 }  // namespace

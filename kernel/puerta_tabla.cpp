@@ -106,7 +106,7 @@ constexpr OrdenPuerta kOrdenes[] = {
     {"mnuResumenMovimiento", "INV MOV", TODO_ALMACEN},
     {"mnuExtractoMovimiento", "EXT", TODO_ALMACEN},
     {"mnuResumenDocumentos", "HDC", TODO_ALMACEN},
-    {"mnuResumenGeneral", "RGR", TODO_ALMACEN},
+    {"mnuResumenGeneral", "RGR", TODO_ALMACEN, PRESUPUESTO},
     {"mnuResumenPeriodico", "RPE", TODO_ALMACEN},
     {"mnuResumenCentros", "RCN RCF RFR RFC", TODO_ALMACEN},
     {"mnuResumenInsumos", "RIN", TODO_ALMACEN},
@@ -136,12 +136,12 @@ constexpr OrdenPuerta kOrdenes[] = {
     {"mnuPlanillasGenerales", "FPG", TODO_ALMACEN},
     {"mnuPlanillasMO", "FPM", TODO_ALMACEN},
     // The budget comparisons: the store's records against the linked budget's.
-    {"mnuComparativoRecursos", "", TODO_ALMACEN, PRESUPUESTO},
-    {"mnuComparativoItems", "", TODO_ALMACEN, PRESUPUESTO},
-    {"mnuDesglosado", "", TODO_ALMACEN, PRESUPUESTO},
-    {"mnuComparativoApus", "", TODO_ALMACEN, PRESUPUESTO},
-    {"mnuPlan", "", TODO_ALMACEN, PRESUPUESTO},
-    {"mnuConsumoEquivalente", "CEQ", TODO_ALMACEN, PRESUPUESTO},
+    {"mnuComparativoRecursos", "", TODO_ALMACEN, PRESUPUESTO " CRN"},
+    {"mnuComparativoItems", "", TODO_ALMACEN, PRESUPUESTO " CRN"},
+    {"mnuDesglosado", "", TODO_ALMACEN, PRESUPUESTO " CRN"},
+    {"mnuComparativoApus", "", TODO_ALMACEN, PRESUPUESTO " CRN"},
+    {"mnuPlan", "", TODO_ALMACEN, PRESUPUESTO " CRN"},
+    {"mnuConsumoEquivalente", "CEQ", TODO_ALMACEN, PRESUPUESTO " CRN"},
 
     // ---- "Gráficos": every chart asks first whether to recalculate the linked budget; from
     // Ctrl+F7 on they draw its schedule ----

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -360,6 +361,14 @@ bool MoverArchivosAdicionales(const QString& viejaBase, const QString& nuevaBase
 
 bool EliminarArchivosAlmacen(const QString& base, bool aPapelera) {
   bool ok = true;
+  // The open store's own files go only by the program's own doing (its untitled work thrown
+  // away, its old name after a rename): the checks on the open store's writes stand aside.
+  const QString principal = RutasAlmacen().RutaPrincipal;
+  std::optional<SinJuicio> propio;
+  if (!base.isEmpty() && !principal.trimmed().isEmpty() &&
+      QDir::cleanPath(QFileInfo(QuitarExtension(principal)).absoluteFilePath())
+              .compare(QDir::cleanPath(QFileInfo(base).absoluteFilePath()), Qt::CaseInsensitive) == 0)
+    propio.emplace();
   if (!base.isEmpty()) {
     QStringList rutas;
     for (std::string_view e : ExtensionesArchivos)

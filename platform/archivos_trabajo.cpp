@@ -35,8 +35,7 @@ thread_local int gSinJuicio = 0;
 const std::thread::id kHiloPrincipal = std::this_thread::get_id();
 // Whether the flags of an open() write the file.
 UsoArchivo UsoDeBanderas(int flags) {
-  if (flags & (O_CREAT | O_TRUNC)) return UsoArchivo::Crear;
-  return (flags & O_ACCMODE) == O_RDONLY ? UsoArchivo::Leer : UsoArchivo::Escribir;
+  return (flags & O_ACCMODE) == O_RDONLY && !(flags & (O_CREAT | O_TRUNC)) ? UsoArchivo::Leer : UsoArchivo::Abrir;
 }
 }  // namespace
 

@@ -22,7 +22,8 @@ namespace velmara {
 // judge (kernel/guardia.h); without one everything goes on.
 enum class UsoArchivo {
   Leer,       // opened to read
-  Escribir,   // opened to write in place, or written in place
+  Abrir,      // opened to write (made, if it was not there): what the system allows it
+  Escribir,   // written in place, or replaced whole
   Crear,      // made anew (a work file beside it included)
   Renombrar,  // renamed, or another file renamed onto it
   Borrar,     // deleted, or sent to the trash

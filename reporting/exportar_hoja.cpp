@@ -52,8 +52,10 @@ bool Reemplazable(const QString& ruta) {
 bool PuedeReemplazar(const QString& ruta) {
   if (!Reemplazable(ruta)) return false;
   if (!QFileInfo::exists(ruta)) return true;
+  // What may have changed while the question waited is judged again after the answer.
   return MsgBox(QStringLiteral("El archivo ") + ruta + QStringLiteral(" ya existe; desea Reemplazarlo?"),
-                Msg::SiNo | Msg::Pregunta) == RespSi;
+                Msg::SiNo | Msg::Pregunta) == RespSi &&
+         Reemplazable(ruta);
 }
 
 namespace {
@@ -130,8 +132,9 @@ QString ExportarTablaPlantilla(const QString& destino) {
   const QString rutaDatos = carpeta + nombre + QStringLiteral(".TXT");
   const QString rutaLibro = RutaLibroExportado(destino);
   const std::string datos = DatosPlantilla(*grilla, ConfigImpresionActual(), rutaLibro);
-  // Nothing of the user's is touched before he agrees to replace the workbook.
-  if (!PuedeReemplazar(rutaLibro)) return QString();
+  // Nothing of the user's is touched before he agrees to replace the workbook, nor when the
+  // text the workbook is made from may not be replaced, before or after his answer.
+  if (!Reemplazable(rutaDatos) || !PuedeReemplazar(rutaLibro) || !Reemplazable(rutaDatos)) return QString();
 
   PunteroEspera espera;
   QString error;
@@ -167,8 +170,9 @@ void ExportarTablaTexto(Cuadricula& grilla, const QString& nombrePredeterminado)
   // this one may not replace: the text and the workbook made from it.
   if (!Reemplazable(texto) || !Reemplazable(RutaLibroExportado(v.ArchivoExportacion))) return;
   if (QFileInfo::exists(texto) &&
-      MsgBox(QStringLiteral("El archivo ya existe, desea reemplazarlo?"), Msg::SiNo | Msg::Pregunta,
-             QStringLiteral("Reemplazar Archivo")) != RespSi)
+      (MsgBox(QStringLiteral("El archivo ya existe, desea reemplazarlo?"), Msg::SiNo | Msg::Pregunta,
+              QStringLiteral("Reemplazar Archivo")) != RespSi ||
+       !Reemplazable(texto) || !Reemplazable(RutaLibroExportado(v.ArchivoExportacion))))
     return;
   ArchivoTexto() = texto;
   Impresion().GrillaImpresion = &grilla;

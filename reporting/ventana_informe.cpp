@@ -535,6 +535,11 @@ void VentanaInforme::ProfundizarFila() {
   def_.Profundizar();
 }
 
+void DescartarVentanaInforme(QWidget* ventana) {
+  ventana->close();
+  if (QWidget* principal = VentanaPrincipal()) principal->setEnabled(true);
+}
+
 void ContinuarVentana(QWidget* ventana) {
   if (!ventana || !ventana->isVisible()) return;
   ventana->setEnabled(true);

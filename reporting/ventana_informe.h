@@ -36,6 +36,7 @@
 
 #include "editor/dialogo_orden.h"
 #include "kernel/almacen.h"
+#include "kernel/puerta.h"
 #include "editor/modelo_ventana.h"
 #include "platform/cuadricula.h"
 #include "platform/ventanas.h"
@@ -238,6 +239,9 @@ QString TituloInforme(int n);
 
 // ---- The opener -----------------------------------------------------------------------------
 
+// Throws away a report window loaded but never shown, giving the main window back.
+void DescartarVentanaInforme(QWidget* ventana);
+
 // The one open window of kind V (null when none).
 template <typename V>
 QPointer<V>& VentanaInformeAbierta() {
@@ -249,10 +253,11 @@ QPointer<V>& VentanaInformeAbierta() {
 // gives back when it closes: a window of the kind already open is closed first (its
 // options are kept) and deleted; the new one is built from `argumentos`, loaded by
 // `carga` and deleted when closed. None opens (null) over a store that is no longer where
-// it was opened: the user is told and the store closed (kernel/almacen.h).
+// it was opened (the user is told and the store closed, kernel/almacen.h), nor for a
+// command refused before or while it loaded.
 template <typename V, typename Carga, typename... Argumentos>
 V* MostrarVentanaInforme(Carga&& carga, Argumentos&&... argumentos) {
-  if (!AlmacenEnSuLugar()) return nullptr;
+  if (!AlmacenEnSuLugar() || !PuedeAbrirVentanaAlmacen()) return nullptr;
   QPointer<V>& abierta = VentanaInformeAbierta<V>();
   if (V* anterior = abierta) anterior->close();
   if (QWidget* principal = VentanaPrincipal()) principal->setEnabled(false);
@@ -263,6 +268,11 @@ V* MostrarVentanaInforme(Carga&& carga, Argumentos&&... argumentos) {
   RegistrarVentanaTrabajo(v);
   abierta = v;
   carga(v);
+  // A command refused while the window loaded (its rebuild, a file it reads) opens nothing.
+  if (!PuedeAbrirVentanaAlmacen()) {
+    DescartarVentanaInforme(v);
+    return nullptr;
+  }
   v->show();
   v->raise();
   v->activateWindow();

@@ -16,8 +16,10 @@
 #include "kernel/numeros.h"
 #include "kernel/rutas.h"
 #include "kernel/rutas_presupuesto.h"
+#include "platform/carpetas.h"
 #include "platform/cp1252.h"
 #include "platform/mensajes.h"
+#include "platform/nombres_archivo.h"
 #include "reporting/config_impresion.h"
 #include "reporting/menus_informes.h"
 #include "reports/resumen_centros.h"
@@ -165,7 +167,16 @@ void ResuPagosC::AplicarAvances() {
       "Avances en el cronograma del presupuesto asociado?\r\r"
       "(Tenga presente que el período incluido en el informe debe\r"
       "corresponder al desarrollo TOTAL actual del proyecto).\r");
-  if (MsgBox(pregunta, Msg::SiNo | Msg::Pregunta, kTituloAvances) != RespSi) return;
+  // The activities' file another user keeps from this one is named with its owner, before
+  // the question and again after the answer (this user's own, held read-only, is told below).
+  const auto negado = [] {
+    const QString act = ResolverNombre(RutasPresupuesto().RutaACT);
+    const QString negativa = DuenoArchivo(act).isEmpty() ? QString() : NegativaReemplazo(act);
+    if (!negativa.isEmpty()) MsgBox(negativa, Msg::Critico);
+    return !negativa.isEmpty();
+  };
+  if (negado()) return;
+  if (MsgBox(pregunta, Msg::SiNo | Msg::Pregunta, kTituloAvances) != RespSi || negado()) return;
   // The paid quantity of a row: that of the kind shown, or of both kinds together.
   const bool generales = chkPGR()->isChecked(), manoObra = chkPMO()->isChecked();
   std::vector<AvanceCentro> filas;

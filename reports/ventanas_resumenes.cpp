@@ -251,7 +251,8 @@ void ClickResumenGeneral() {
                          QStringLiteral("Resúmen General"));
     if (r == RespCancelar) return;
     if (r == RespSi) {
-      if (Servicios().ActualizarPresupuestoVinculado) Servicios().ActualizarPresupuestoVinculado(true, true);
+      // Nothing is computed after a refused or failed recalculation (told already).
+      if (Servicios().ActualizarPresupuestoVinculado && !Servicios().ActualizarPresupuestoVinculado(true, true)) return;
       forzar = true;
     }
   }

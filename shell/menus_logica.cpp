@@ -11,6 +11,7 @@
 #include "kernel/fechas.h"
 #include "kernel/indices_almacen.h"
 #include "kernel/permisos.h"
+#include "kernel/puerta.h"
 #include "kernel/rutas.h"
 #include "kernel/ventanas_datos.h"
 #include "platform/cp1252.h"
@@ -190,7 +191,7 @@ void ReiniciarServiciosMenus() {
     return VerificarAccesoProceso(codigo, false, false) ? -1 : 0;
   };
   s.MostrarInventario = [] { AvisarNoDisponible(); };
-  s.ActualizarPresupuestoVinculado = [](bool, bool) {};
+  s.ActualizarPresupuestoVinculado = [](bool, bool) { return true; };
   s.ActualizarPresupuestoEnTarea = [](Progreso&) {};
 }
 
@@ -234,7 +235,10 @@ void AbrirOpcionMenu(int opcion, const std::function<void(bool)>& habilitar) {
       const int r = MsgBox(QStringLiteral("Desea recalcular el presupuesto?"), Msg::SiNoCancelar | Msg::Pregunta,
                            QStringLiteral("Contratos"));
       if (r == RespCancelar) return;
-      if (r == RespSi && Servicios().ActualizarPresupuestoVinculado) Servicios().ActualizarPresupuestoVinculado(false, true);
+      // A recalculation refused or failed (told already) opens no window after it.
+      if (r == RespSi && Servicios().ActualizarPresupuestoVinculado &&
+          (!Servicios().ActualizarPresupuestoVinculado(false, true) || OrdenRechazada()))
+        return;
     }
     AbrirDestino(d, habilitar);
   });

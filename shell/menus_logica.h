@@ -75,7 +75,7 @@ struct ServiciosMenus {
   std::function<void()> MostrarInventario;
   // The refresh of the linked budget: forced or only when its files are newer; with the
   // progress window and the gate's messages, or silently.
-  std::function<void(bool forzar, bool mostrarAvance)> ActualizarPresupuestoVinculado;
+  std::function<bool(bool forzar, bool mostrarAvance)> ActualizarPresupuestoVinculado;
   // The same forced and without the gate's messages, inside a long task whose progress
   // window is up (the rebuild starts with it): its steps go to that window.
   std::function<void(Progreso& avance)> ActualizarPresupuestoEnTarea;

@@ -204,7 +204,7 @@ TEST_P(DatosGeneralesMovido, NoImportaEnOtroAlmacen) {
     QObject::connect(&w, &QDialog::finished, [&] { cerrada = true; });
     w.findChild<QLineEdit*>(QStringLiteral("Text6"))->setText(BasePresupuesto());
     OtraCopiaRenombra(otro);
-    antes = BytesCarpetas({Carpeta(), CarpetaPresupuesto()});
+    ApartadoDelRegistro([&] { antes = BytesCarpetas({Carpeta(), CarpetaPresupuesto()}); });
     sinNombre = SinNombre();
     GuionUsuario::Limpiar();
     BotonDe(w, QString::fromLatin1(boton))->click();
@@ -239,7 +239,7 @@ TEST_F(AlmacenMovidoConVentana, PrefijosYPermisosSeCierranConSuAlmacen) {
   FijarGuionDialogos([&](QDialog& d) {
     QObject::connect(&d, &QDialog::finished, [&] { cerrada = true; });
     OtraCopiaRenombra(false);
-    antes = BytesCarpetas({Carpeta(), CarpetaPresupuesto()});
+    ApartadoDelRegistro([&] { antes = BytesCarpetas({Carpeta(), CarpetaPresupuesto()}); });
     sinNombre = SinNombre();
     GuionUsuario::Limpiar();
     BotonDe(d, grabar)->click();
@@ -258,7 +258,7 @@ TEST_F(AlmacenMovidoConVentana, PrefijosYPermisosSeCierranConSuAlmacen) {
   GuionVentanaPermisos() = [&](VentanaPermisos& w) {
     QObject::connect(&w, &QDialog::finished, [&] { cerrada = true; });
     OtraCopiaRenombra(false);
-    antes = BytesCarpetas({Carpeta(), CarpetaPresupuesto()});
+    ApartadoDelRegistro([&] { antes = BytesCarpetas({Carpeta(), CarpetaPresupuesto()}); });
     sinNombre = SinNombre();
     GuionUsuario::Limpiar();
     BotonDe(w, QStringLiteral("Permisos del almacén|Grabar"))->click();
@@ -353,6 +353,96 @@ TEST_F(ReglasPuerta, ExportarTextoRechazaAntesDeLaPregunta) {
                   .arg(nombre + QStringLiteral(".xlsx"), QLatin1String(kUsuarioUno)));
   }
   EXPECT_EQ(Bytes(), antes);
+}
+
+// The workbook made another user's while "… ya existe; desea Reemplazarlo?" waits: the
+// answer "Sí" is refused naming it and its owner, and the text the workbook is made from is
+// not written either. Before, the text stayed beside it.
+TEST_F(ReglasPuerta, ExportarTextoRechazadoTrasLaPreguntaNoDejaSuTexto) {
+  if (::geteuid() != 0) GTEST_SKIP() << "two users of the computer are needed, and only root can make them";
+  Velmaraf* v = Preparar(true);
+  ASSERT_NE(v, nullptr);
+  const QString nombre = Carpeta() + QStringLiteral("MIO");
+  ASSERT_TRUE(EscribirBytes(nombre + QStringLiteral(".xlsx"), "de ella"));
+  const passwd* ella = ::getpwnam(kUsuarioDos);
+  ASSERT_NE(ella, nullptr);
+  ASSERT_EQ(::chown(QFile::encodeName(nombre + QStringLiteral(".xlsx")).constData(), ella->pw_uid, gidObra_), 0);
+  Cuadricula grilla;
+  grilla.Rows(2);
+  grilla.Cols(1);
+  grilla.FixedRows(1);
+  grilla.TextMatrix(1, 0, QStringLiteral("A1"));
+  std::optional<SinPrivilegios> dos;
+  dos.emplace(Raiz(), Accesibles(), kUsuarioDos, mode_t(022));
+  std::string antes;
+  int preguntas = 0;
+  GuionUsuario::Limpiar();
+  GuionUsuario::ResponderTexto(nombre);
+  GuionUsuario::Responder(RespSi, QStringLiteral("ya existe; desea Reemplazarlo?"));
+  GuionUsuario::FijarAlPreguntar([&](const QString&, const QString& texto) {
+    if (!texto.contains(QStringLiteral("ya existe; desea Reemplazarlo?"))) return;
+    ++preguntas;
+    dos.reset();
+    DarAlPrimero(nombre + QStringLiteral(".xlsx"), 0644);
+    antes = Bytes();
+    dos.emplace(Raiz(), Accesibles(), kUsuarioDos, mode_t(022));
+  });
+  ExportarTablaTexto(grilla, nombre);
+  GuionUsuario::FijarAlPreguntar(nullptr);
+  const std::vector<MensajeMostrado> mostrados = GuionUsuario::Mostrados();
+  dos.reset();
+  EXPECT_EQ(preguntas, 1);
+  std::vector<MensajeMostrado> cajas;
+  for (const MensajeMostrado& m : mostrados)
+    if (m.clase == QLatin1String("MsgBox") && !(m.estilo & Msg::Pregunta)) cajas.push_back(m);
+  ASSERT_EQ(cajas.size(), 1u) << GuionUsuario::UltimoTexto().toStdString();
+  EXPECT_EQ(cajas[0].texto, QStringLiteral("No fue posible grabar el archivo:\n%1 (del usuario %2)\nAcceso denegado.")
+                                .arg(nombre + QStringLiteral(".xlsx"), QLatin1String(kUsuarioUno)));
+  EXPECT_FALSE(QFile::exists(nombre + QStringLiteral(".TXT")));
+  EXPECT_EQ(Bytes(), antes);
+}
+
+// "Aplicar Avances al Cronograma" with the budget's activities the first user's alone (0644):
+// the second user is told the file and its owner before "En realidad desea aplicar…?", and
+// nothing is written. Before, the question came first and then a box naming no file.
+TEST_F(ReglasPuerta, AplicarAvancesNombraLasActividadesAjenasAntesDeLaPregunta) {
+  if (::geteuid() != 0) GTEST_SKIP() << "two users of the computer are needed, and only root can make them";
+  Velmaraf* v = Preparar(true);
+  ASSERT_NE(v, nullptr);
+  const QString act = ResolverNombre(RutasPresupuesto().RutaACT);
+  ASSERT_TRUE(QFileInfo(act).isFile());
+  DarAlPrimero(act, 0644);
+  const Conductor conducir = ConductorDe(v, QStringLiteral("ResuPagosC|Aplicar Avances al Cronograma"));
+  ASSERT_TRUE(conducir);
+  std::string antes, despues;
+  std::vector<MensajeMostrado> mostrados;
+  std::optional<SinPrivilegios> dos;
+  dos.emplace(Raiz(), Accesibles(), kUsuarioDos, mode_t(022));
+  // The files as the command finds them (its window open) and as it leaves them.
+  auto bytes = [&](std::string* b) {
+    dos.reset();
+    ApartadoDelRegistro([&] { *b = BytesCarpetas({Carpeta(), CarpetaPresupuesto()}); });
+    dos.emplace(Raiz(), Accesibles(), kUsuarioDos, mode_t(022));
+  };
+  // The report's own questions on the way to the command take their default answers; from
+  // the command on, a question fails the test.
+  GuionUsuario::Estricto(false);
+  conducir(v, [&](const ContextoOrden&) {
+    bytes(&antes);
+    GuionUsuario::Limpiar();
+    GuionUsuario::Estricto(true);
+    TrasLaOrden() = [&] {
+      mostrados = GuionUsuario::Mostrados();
+      bytes(&despues);
+    };
+    return true;
+  });
+  if (auto f = std::exchange(TrasLaOrden(), nullptr)) f();
+  GuionUsuario::Estricto(true);
+  dos.reset();
+  EXPECT_EQ(despues, antes);
+  ASSERT_EQ(mostrados.size(), 1u) << GuionUsuario::UltimoTexto().toStdString();
+  EXPECT_TRUE(mostrados[0].texto.contains(RutaConDuenoUno(act))) << mostrados[0].texto.toStdString();
 }
 
 // A store whose prefixes and signatures the first user keeps to himself (0600): the second

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <grp.h>
@@ -824,10 +825,17 @@ class ReglasPuerta : public EntornoPrincipal {
                      int parte = 0, int partes = 1) {
     QStringList sinConductor;
     int filas = 0, lugar = -1;
+    // VELMARA_FILAS=<expresión> walks only the rows whose key it matches, in every part (to
+    // look into one row by hand).
+    const QRegularExpression solo(qEnvironmentVariable("VELMARA_FILAS"));
     for (const OrdenPuerta& o : TablaOrdenes()) {
       if (!nombra(o)) continue;
-      if (++lugar % partes != parte) continue;
       const QString clave = QString::fromUtf8(o.Clave);
+      if (!solo.pattern().isEmpty()) {
+        if (parte != 0 || !solo.match(clave).hasMatch()) continue;
+      } else if (++lugar % partes != parte) {
+        continue;
+      }
       const Conductor conducir = ConductorDe(v, clave);
       if (!conducir) {
         sinConductor << clave;
@@ -863,7 +871,11 @@ class AlmacenMovidoConVentana : public ReglasPuerta {
  protected:
   // Another copy of the program (a process of its own) renames the store, and with
   // `otroConSuNombre` saves another store under its old name.
+  // What the other copy reads and writes is none of the command's.
   void OtraCopiaRenombra(bool otroConSuNombre) {
+    ApartadoDelRegistro([&] { RenombraLaOtraCopia(otroConSuNombre); });
+  }
+  void RenombraLaOtraCopia(bool otroConSuNombre) {
     if (!copiaIniciada_) {
       copiaIniciada_ = copia_.Iniciar();
       ASSERT_TRUE(copiaIniciada_);

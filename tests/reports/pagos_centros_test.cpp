@@ -272,7 +272,8 @@ TEST_F(PagosCentros, AvancesNoSeAplicanSobreUnPresupuestoDanado) {
   v.close();
 }
 
-// An activity file that may not be written: the warning, and the file as it was.
+// An activity file another user keeps from this one: named with its owner before the
+// question, and the file as it was.
 TEST_F(PagosCentros, CronogramaBloqueadoAvisa) {
   const PresupuestoPrueba p = Presupuesto();
   ASSERT_TRUE(GenerarResumenPagosCentros(nullptr).Correcto());
@@ -283,13 +284,12 @@ TEST_F(PagosCentros, CronogramaBloqueadoAvisa) {
   {
     SinPrivilegios usuario(Raiz(), {Datos(), Datos() + QStringLiteral("ppto")});
     ASSERT_TRUE(usuario.Vale());
-    GuionUsuario::Responder(RespSi, QStringLiteral("Avances en el cronograma"));
     v.AplicarAvances();
   }
   ::chmod(p.Ruta("ACT").toLocal8Bit().constData(), 0644);
-  EXPECT_EQ(GuionUsuario::UltimoTexto(), QStringLiteral("Al parecer el cronograma y/o la tabla de actividades están "
-                                                        "bloqueados.\rNo es posible aplicar los avances."));
-  EXPECT_EQ(GuionUsuario::Mostrados().back().titulo, QStringLiteral("Aplicar Avances"));
+  ASSERT_EQ(GuionUsuario::Mostrados().size(), 1u) << GuionUsuario::UltimoTexto().toStdString();
+  EXPECT_EQ(GuionUsuario::UltimoTexto(),
+            QStringLiteral("No fue posible grabar el archivo:\n%1 (del usuario root)\nAcceso denegado.").arg(p.Ruta("ACT")));
   EXPECT_EQ(LeerBytes(p.Ruta("ACT")), act);
   v.close();
 }

@@ -605,7 +605,10 @@ TEST_F(MenuResumenGeneral, LaPreguntaDelPresupuestoEsActivaYTomaLaN) {
   PresupuestoVinculado();
   velmara::Almacen().AlmacenModificado = -1;
   int recalculos = 0;
-  Servicios().ActualizarPresupuestoVinculado = [&](bool, bool) { ++recalculos; };
+  Servicios().ActualizarPresupuestoVinculado = [&](bool, bool) {
+    ++recalculos;
+    return true;
+  };
   InstalarVentanaAvance();
   ServicioMensajes* previo = ServicioMensajesRegistrado();
   InstalarServiciosVentanas();

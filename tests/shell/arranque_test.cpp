@@ -3,9 +3,11 @@
 #include <QDir>
 #include <QLockFile>
 
+#include "kernel/almacen.h"
 #include "kernel/configuracion.h"
 #include "kernel/indice.h"
 #include "kernel/indices_almacen.h"
+#include "kernel/rutas.h"
 #include "shell/ciclo_almacen.h"
 #include "platform/reloj.h"
 #include "tests/shell/principal_apoyo.h"
@@ -370,6 +372,8 @@ TEST_F(ArranquePrueba, SiConGrabacionCompletaYAlmacenConNombre) {
   const QString obra = Datos() + QStringLiteral("Obra1");
   ASSERT_TRUE(EscribirBytes(obra + QStringLiteral(".CAO"), "x"));
   Almacen().AlmacenActual = obra;
+  AsignarRutasAlmacen(obra);
+  AnotarCabeceraAlmacen();
   Almacen().AlmacenSinGrabar = -1;
   GuionUsuario::Responder(RespNo);
   EXPECT_TRUE(ConsultarCierre());

@@ -330,6 +330,7 @@ TEST_F(VentanaPrincipalPrueba, ContratosPreguntanPorElPresupuesto) {
     EXPECT_FALSE(forzar);
     EXPECT_TRUE(avance);
     ++recalculos;
+    return true;
   };
   GuionUsuario::Responder(RespCancelar);
   v->AbrirOpcionMenu(5);

@@ -494,6 +494,9 @@ TEST_F(ConversionFallos, CortadaSeCompletaOSeDeshaceAlAbrir) {
   struct Corte {};
   const auto matarEn = [this](int renombres, int escritura) {
     Preparar();
+    // The store opened below is converted again as an opening converts it: with nothing
+    // noted of its header yet.
+    OlvidarCabeceraAlmacen();
     ReiniciarControlReemplazo();
     ControlPruebasReemplazo().CortarTrasRenombrar = renombres;
     ControlPruebasReemplazo().FallarEnEscritura = escritura;
