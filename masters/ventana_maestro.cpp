@@ -126,6 +126,9 @@ bool LogicaMaestro::TeclaDeVentana(int codigo, int shift) const {
 
 bool LogicaMaestro::TeclaCajaPropia(int& codigo, int shift) {
   if (codigo != 'T' || shift != kCtrlShift || !m_.Transformar) return false;
+  // The key is the menu's command: the same gate before its dialog and its question.
+  const OrdenEnCurso orden = OrdenVentana(QStringLiteral("Editor|Varios Transformar"));
+  if (!orden) return true;
   GuardarCaja();
   // With nothing pending the save writes nothing and asks nothing: the transformation asks.
   if (Editor().GrabarEditor(true) && BloqueoVigente()) m_.Transformar(*this);

@@ -250,9 +250,11 @@ void PrepararDialogoAbrir(QFileDialog* d, const QString& titulo, const QString& 
 
 QString MostrarDialogoAbrir(QWidget* propietario, const QString& titulo, const QString& filtroQt,
                             const QString& carpetaInicial, const QString& archivoInicial) {
+  // Nothing asked for a command refused; an answer after which it may not go on is none.
+  if (RespuestasCalladas()) return {};
   QFileDialog d(PadreDialogo(propietario));
   PrepararDialogoAbrir(&d, titulo, filtroQt, carpetaInicial, archivoInicial);
-  if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
+  if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty() || !SeguirTrasRespuesta()) return {};
   return d.selectedFiles().first();
 }
 
@@ -272,16 +274,20 @@ void PrepararDialogoGrabar(QFileDialog* d, const QString& titulo, const QString&
 
 QString MostrarDialogoGrabar(QWidget* propietario, const QString& titulo, const QString& filtroQt,
                              const QString& extension, const QString& aceptar, const QString& propuesto) {
+  // Nothing asked for a command refused; an answer after which it may not go on is none.
+  if (RespuestasCalladas()) return {};
   QFileDialog d(PadreDialogo(propietario));
   PrepararDialogoGrabar(&d, titulo, filtroQt, extension, aceptar, propuesto);
-  if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
+  if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty() || !SeguirTrasRespuesta()) return {};
   return d.selectedFiles().first();
 }
 
 QString MostrarDialogoCarpeta(QWidget* propietario, const QString& titulo, const QString& carpetaInicial) {
+  // Nothing asked for a command refused; an answer after which it may not go on is none.
+  if (RespuestasCalladas()) return {};
   QFileDialog d(PadreDialogo(propietario));
   PrepararDialogoCarpeta(&d, titulo, carpetaInicial);
-  if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
+  if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty() || !SeguirTrasRespuesta()) return {};
   return d.selectedFiles().first();
 }
 

@@ -235,12 +235,21 @@ void GuionUsuario::Preguntando(const QString& clase, const QString& texto) {
 bool GuionUsuario::TomarRespuesta(const QString& clase, const QString& texto, int* codigo, QString* textoRespuesta,
                                   bool* aceptado) {
   auto& g = Guion();
-  Preguntando(clase, texto);
   RespuestaGuion r{RespCancelar, QString(), false, QString()};
+  // As the real chooser or dialog: nothing asked for a command refused, and an answer
+  // after which the command may not go on is a cancel.
+  if (RespuestasCalladas()) {
+    if (codigo) *codigo = r.codigo;
+    if (textoRespuesta) textoRespuesta->clear();
+    if (aceptado) *aceptado = false;
+    return false;
+  }
+  Preguntando(clase, texto);
   RespuestaGuion x;
   const bool hubo = TomarDeLaCola(clase, texto, {}, &x);
   if (hubo) r = x;
   g.mostrados.push_back({texto, QString(), 0, r.codigo, clase});
+  if (!SeguirTrasRespuesta()) r = {RespCancelar, QString(), false, QString()};
   if (codigo) *codigo = r.codigo;
   if (textoRespuesta) *textoRespuesta = r.texto;
   if (aceptado) *aceptado = r.aceptado;

@@ -478,7 +478,8 @@ void LogicaVentanaRegistro::ComandoControlArriba() {
 QStringList LogicaVentanaRegistro::ArchivosEscritos() const {
   const TablaRutasAlmacen& r = RutasAlmacen();
   if (Contratos()) return {r.RutaPrincipal, r.RutaCentros, r.RutaPagosGenerales, r.RutaPagosMO};
-  return {r.RutaPrincipal, r.RutaContratos};
+  // A payment posts into its contract, its centres' costs and its contractor's figures.
+  return {r.RutaPrincipal, r.RutaContratos, r.RutaCentros, r.RutaProveedores};
 }
 
 QString LogicaVentanaRegistro::PresupuestoLeido() const {

@@ -782,12 +782,19 @@ class ReglasPuerta : public EntornoPrincipal {
     GuionUsuario::Limpiar();
     EXPECT_TRUE(corrido) << "the command was not reached";
     if (!puesta) return false;
-    std::vector<MensajeMostrado> cajas;
+    // The boxes told, and the questions put after the fault: none but the one the fault was
+    // put in place at (recorded as it is answered).
+    std::vector<MensajeMostrado> cajas, preguntasTras;
     for (const MensajeMostrado& m : mostrados)
-      if (m.clase == QLatin1String("MsgBox")) cajas.push_back(m);
-    EXPECT_EQ(cajas.size(), 1u) << (cajas.empty() ? std::string("no box") : cajas.back().texto.toStdString());
+      (m.clase == QLatin1String("MsgBox") && BotonesEstilo(m.estilo).size() == 1 ? cajas : preguntasTras).push_back(m);
+    EXPECT_LE(preguntasTras.size(), pregunta > 0 ? 1u : 0u)
+        << preguntasTras.back().clase.toStdString() << ": " << preguntasTras.back().texto.toStdString();
+    EXPECT_EQ(cajas.size(), 1u) << [&] {
+      std::string t = cajas.empty() ? "no box" : "";
+      for (const MensajeMostrado& m : cajas) t += "[" + m.titulo.toStdString() + "] " + m.texto.toStdString() + "\n";
+      return t;
+    }();
     if (cajas.size() != 1u) return true;
-    EXPECT_EQ(BotonesEstilo(cajas[0].estilo).size(), 1u) << cajas[0].texto.toStdString();
     EXPECT_EQ(cajas[0].titulo, titulo) << cajas[0].texto.toStdString();
     for (const QString& n : debeNombrar) EXPECT_TRUE(cajas[0].texto.contains(n)) << cajas[0].texto.toStdString();
     const QStringList cambiados = Cambiados(antes, despues);
