@@ -33,7 +33,7 @@ bool BaseAbierta(QString* carpeta, QString* nombre) {
 // The store file a file beside the store stands for: the file itself, the one a work file
 // of it replaces ("OBRA.ISU.~re…", ".OBRA.ISU.~re…"), or none for the store's own work
 // files ("OBRA.~tx…", "OBRA.~gt…"): `*archivo` empty.
-bool DelAlmacen(const QString& ruta, QString* archivo) {
+bool DelAlmacen(const QString& ruta, QString* archivo, bool* enPrograma = nullptr) {
   QString carpeta, nombre;
   if (!BaseAbierta(&carpeta, &nombre)) return false;
   const QFileInfo fi(ruta);
@@ -43,6 +43,7 @@ bool DelAlmacen(const QString& ruta, QString* archivo) {
                                  &t.RutaTrabajoPlanilla, &t.RutaTrabajoDescripcionPlanilla})
     if (!trabajo->isEmpty() && QDir::cleanPath(fi.absoluteFilePath()) == QDir::cleanPath(QFileInfo(*trabajo).absoluteFilePath())) {
       if (archivo) archivo->clear();
+      if (enPrograma) *enPrograma = true;
       return true;
     }
   if (QDir::cleanPath(fi.absolutePath()) != carpeta) return false;
@@ -62,7 +63,11 @@ bool DelAlmacen(const QString& ruta, QString* archivo) {
 // A write of the store's: the three rules at this moment. 0, or the system error.
 int JuzgarEscritura(const QString& ruta, UsoArchivo uso) {
   QString archivo;
-  if (!DelAlmacen(ruta, &archivo)) return 0;
+  bool enPrograma = false;
+  if (!DelAlmacen(ruta, &archivo, &enPrograma)) return 0;
+  // A work file of the program's folder made for the store goes whenever it goes (the store
+  // closing purges it, lost or not).
+  if (enPrograma && uso == UsoArchivo::Borrar) return 0;
   // A command refused meanwhile writes nothing more of the store.
   if (OrdenRechazada()) return EACCES;
   if (!CabeceraAlmacenVigente()) {

@@ -28,6 +28,9 @@ class ProcesosHijos {
       // A child must not write over the parent's test report.
       env.remove(QStringLiteral("GTEST_OUTPUT"));
       env.remove(QStringLiteral("XML_OUTPUT_FILE"));
+      // Nor take the parent's shard of the tests: its one test is outside any shard.
+      for (const char* v : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE"})
+        env.remove(QLatin1String(v));
       for (const auto& [k, v] : variables) env.insert(k, v);
       p->setProcessEnvironment(env);
       p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
