@@ -941,7 +941,12 @@ ResultadoVentana MostrarVentana(const ParametrosVentana& p, QWidget* padre) {
   // window, once a box inside the list has made it come and go).
   FocoDevuelto foco(dueno);
   Ventana v(p, dueno);
+  // A pick list is a question: none for a command refused, and the command passes the gate
+  // again once it is answered.
+  if (RespuestasCalladas()) return v.Resultado();
+  if (GuionUsuario::Activo()) GuionUsuario::Preguntando(QStringLiteral("Lista"), v.windowTitle());
   v.exec();
+  SeguirTrasRespuesta();
   return v.Resultado();
 }
 

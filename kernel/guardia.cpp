@@ -37,15 +37,14 @@ bool DelAlmacen(const QString& ruta, QString* archivo, bool* enPrograma = nullpt
   QString carpeta, nombre;
   if (!BaseAbierta(&carpeta, &nombre)) return false;
   const QFileInfo fi(ruta);
-  // The work files the comparisons of the store with its budget make in the program's folder.
-  const TablaRutasAlmacen& t = RutasAlmacen();
-  for (const QString* trabajo : {&t.RutaTrabajoRecursosInsumos, &t.RutaTrabajoItemsCentros, &t.RutaTrabajoApusReales,
-                                 &t.RutaTrabajoPlanilla, &t.RutaTrabajoDescripcionPlanilla})
-    if (!trabajo->isEmpty() && QDir::cleanPath(fi.absoluteFilePath()) == QDir::cleanPath(QFileInfo(*trabajo).absoluteFilePath())) {
-      if (archivo) archivo->clear();
-      if (enPrograma) *enPrograma = true;
-      return true;
-    }
+  // The work files the reports and comparisons of the store make in the program's folder
+  // ("RESUPROV.TMP", "RVI.TMP", and what replaces them while written).
+  if (QDir::cleanPath(fi.absolutePath()) == QDir::cleanPath(QFileInfo(CarpetaPrograma()).absoluteFilePath()) &&
+      fi.fileName().contains(QLatin1String(".TMP"), Qt::CaseInsensitive)) {
+    if (archivo) archivo->clear();
+    if (enPrograma) *enPrograma = true;
+    return true;
+  }
   if (QDir::cleanPath(fi.absolutePath()) != carpeta) return false;
   QString n = fi.fileName();
   if (n.startsWith(u'.')) n.remove(0, 1);

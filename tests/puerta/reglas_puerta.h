@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -256,6 +257,15 @@ class ReglasPuerta : public EntornoPrincipal {
   // How many questions the command puts when run whole, every one answered "Sí" (as the
   // second user, with `comoSegunda`); the store is put back after it. What it touched is
   // in the record, against its row.
+  // A pick list the command opens after its moment is answered as the user who closes it
+  // does, once it is on the screen.
+  static void CerrarListaLuego(const QString& clase) {
+    if (clase != QLatin1String("Lista")) return;
+    QTimer::singleShot(0, [] {
+      if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
+    });
+  }
+
   int PreguntasDe(Velmaraf* v, const Conductor& conducir, bool comoSegunda) {
     int preguntas = 0;
     {
@@ -264,7 +274,10 @@ class ReglasPuerta : public EntornoPrincipal {
       GuionUsuario::Estricto(false);
       conducir(v, [&](const ContextoOrden&) {
         GuionUsuario::SiATodo(true);
-        GuionUsuario::FijarAlPreguntar([&](const QString&, const QString&) { ++preguntas; });
+        GuionUsuario::FijarAlPreguntar([&](const QString& clase, const QString&) {
+          ++preguntas;
+          CerrarListaLuego(clase);
+        });
         return true;
       });
       if (auto f = std::exchange(TrasLaOrden(), nullptr)) f();
@@ -765,7 +778,8 @@ class ReglasPuerta : public EntornoPrincipal {
         return true;
       }
       GuionUsuario::SiATodo(true);
-      GuionUsuario::FijarAlPreguntar([&](const QString&, const QString&) {
+      GuionUsuario::FijarAlPreguntar([&](const QString& clase, const QString&) {
+        CerrarListaLuego(clase);
         if (++preguntas == pregunta) poner();
       });
       return true;
