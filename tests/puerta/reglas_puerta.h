@@ -278,6 +278,8 @@ class ReglasPuerta : public EntornoPrincipal {
           ++preguntas;
           CerrarListaLuego(clase);
         });
+        // The questions of the command only: not those of the windows closed after it.
+        TrasLaOrden() = [] { GuionUsuario::FijarAlPreguntar(nullptr); };
         return true;
       });
       if (auto f = std::exchange(TrasLaOrden(), nullptr)) f();
@@ -778,7 +780,8 @@ class ReglasPuerta : public EntornoPrincipal {
         return true;
       }
       GuionUsuario::SiATodo(true);
-      GuionUsuario::FijarAlPreguntar([&](const QString& clase, const QString&) {
+      GuionUsuario::FijarAlPreguntar([&](const QString& clase, const QString& texto) {
+        if (qEnvironmentVariableIsSet("VELMARA_FILAS")) qWarning("pregunta %s: %s", qPrintable(clase), qPrintable(texto));
         CerrarListaLuego(clase);
         if (++preguntas == pregunta) poner();
       });
