@@ -460,7 +460,11 @@ void ClickGenerales() {
     return;
   }
   const bool importar = MostrarDatosGenerales();
-  if (importar && ServiciosAlmacen().NuevoAlmacen) ServiciosAlmacen().NuevoAlmacen();
+  // The import of the link just accepted is a command of its own, the refresh's: its budget
+  // and the store's files it writes pass the gate before it, and its writes are its own.
+  if (importar && ServiciosAlmacen().NuevoAlmacen)
+    EjecutarOrden(QStringLiteral("General|Refrescar"), ContextoPresupuesto(CabeceraAlmacen().PresupuestoAsociado),
+                  [] { ServiciosAlmacen().NuevoAlmacen(); });
   // The budget reports and charts follow the link at once, imported or not (also when the
   // link stayed but its budget came back or went away meanwhile).
   HabilitarMenusPrincipal();
