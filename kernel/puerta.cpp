@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QTimer>
 #include <array>
 #include <memory>
@@ -233,6 +234,7 @@ struct OrdenActiva {
   bool rechazada = false;
   bool perdido = false;  // the store is no longer where it was opened: it closes at the end
   Aviso caja;            // the refusal, told at the end (empty: told by another)
+  QSet<QString> dichos;  // the boxes told while it ran: one fact, one box
 };
 struct Obras {
   std::vector<std::unique_ptr<OrdenActiva>> pila;
@@ -288,8 +290,13 @@ bool CallarOrden(bool pregunta) {
   return false;
 }
 
+// Each box told while commands run, for each of them.
+void DichoOrden(const QString& texto) {
+  for (auto& a : EnCurso().pila) a->dichos.insert(texto);
+}
+
 [[maybe_unused]] const bool kRespuestasVigiladas =
-    (VigilarRespuestas({&SeguirOrden, &CallarOrden}), InstalarJuezArchivos(), true);
+    (VigilarRespuestas({&SeguirOrden, &CallarOrden, &DichoOrden}), InstalarJuezArchivos(), true);
 
 VigiaOrdenes& Vigia() {
   static VigiaOrdenes v;
@@ -334,7 +341,8 @@ void Terminar() {
     e.AlmacenModificado = a->modificado;
     e.CambiosSinRespaldo = a->sinRespaldo;
   }
-  Decir(a->caja);
+  // What the command told itself already (its own check of the same file) is not told again.
+  if (!a->dichos.contains(a->caja.Texto)) Decir(a->caja);
   if (a->perdido) CerrarPerdido();
 }
 
@@ -432,7 +440,9 @@ bool PasarPuerta(const QString& clave, const ContextoOrden& c) {
   if (OrdenRechazada()) return false;
   const RechazoPuerta r = RevisarOrden(*fila, c);
   if (r.Vacio()) return true;
-  Decir(r.Caja);
+  // The same refusal met again by the same command (its button, then its action) is told once.
+  const OrdenActiva* dentro = EnCurso().pila.empty() ? nullptr : EnCurso().pila.back().get();
+  if (!dentro || !dentro->dichos.contains(r.Caja.Texto)) Decir(r.Caja);
   // The store is gone: told now, before anything of the command; every command at work
   // that would run this one is refused with it, and the store closes once the program is
   // back in its loop (no window is taken away under the key or click that found it out).

@@ -141,6 +141,7 @@ int RespuestaQueDesiste(int estilo) {
 int MsgBox(const QString& texto, int estilo, const QString& titulo) {
   if (RespuestasCalladas(BotonesEstilo(estilo).size() > 1)) return RespuestaQueDesiste(estilo);
   const int r = Caja(texto, estilo, titulo);
+  if (BotonesEstilo(estilo).size() == 1 && Vigilante().Dicho) Vigilante().Dicho(texto);
   // A question's answer: the command goes on only while what it was let do still holds.
   if (BotonesEstilo(estilo).size() > 1 && !SeguirTrasRespuesta())
     return RespuestaQueDesiste(estilo);

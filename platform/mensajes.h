@@ -78,6 +78,8 @@ int BotonPorDefectoEstilo(int estilo);
 struct VigilanteRespuestas {
   bool (*Seguir)() = nullptr;
   bool (*Callar)(bool pregunta) = nullptr;
+  // Told of each box of one button shown, so that what was told is not told again.
+  void (*Dicho)(const QString& texto) = nullptr;
 };
 void VigilarRespuestas(VigilanteRespuestas v);
 // True when no judge is registered or it lets the command go on.
