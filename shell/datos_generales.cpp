@@ -461,10 +461,20 @@ void ClickGenerales() {
   }
   const bool importar = MostrarDatosGenerales();
   // The import of the link just accepted is a command of its own, the refresh's: its budget
-  // and the store's files it writes pass the gate before it, and its writes are its own.
-  if (importar && ServiciosAlmacen().NuevoAlmacen)
-    EjecutarOrden(QStringLiteral("General|Refrescar"), ContextoPresupuesto(CabeceraAlmacen().PresupuestoAsociado),
-                  [] { ServiciosAlmacen().NuevoAlmacen(); });
+  // and the store's files it writes pass the gate before it, and its writes are its own. The
+  // link goes with its import: a refused import leaves the general data as they were.
+  if (importar && ServiciosAlmacen().NuevoAlmacen) {
+    bool rechazada = true;
+    {
+      const OrdenEnCurso orden(QStringLiteral("General|Refrescar"),
+                               ContextoPresupuesto(CabeceraAlmacen().PresupuestoAsociado));
+      if (orden) {
+        ServiciosAlmacen().NuevoAlmacen();
+        rechazada = orden.Rechazada();
+      }
+    }
+    if (rechazada) RechazarOrden({});
+  }
   // The budget reports and charts follow the link at once, imported or not (also when the
   // link stayed but its budget came back or went away meanwhile).
   HabilitarMenusPrincipal();
