@@ -28,6 +28,7 @@
 
 #include "platform/documentos_escritorio.h"
 #include "platform/entorno_ventanas.h"
+#include "platform/gestor_ventanas.h"
 #include "platform/medidas_ventana.h"
 #include "platform/ventanas.h"
 #include "shell/barra_herramientas.h"
@@ -336,14 +337,10 @@ void VentanaAyuda::TransitoriaDe(QWindow* duena) {
   if (!ventana || !duena || duena == ventana) return;
   ventana->setTransientParent(duena);
   if (!isVisible() || duena == duenaGestor_) return;
-  // The window manager reads a window's owner when it is shown: shown again at once, in its
-  // place, without taking the keyboard.
+  // Told to the window manager as it is, shown, and over that window at once.
   duenaGestor_ = duena;
-  const QRect lugar(pos(), size());
-  hide();
-  resize(lugar.size());
-  move(lugar.topLeft());
-  show();
+  TransitoriaEnGestor(this, duena);
+  raise();
 }
 
 void VentanaAyuda::CaberEnPantalla() {
@@ -374,9 +371,9 @@ void VentanaAyuda::SeguirVentanaEnUso(QWindow* ventana) {
   // Menus and lists that drop down come and go over everything, and so do the message and
   // input boxes, which stay in front of the help.
   if (ventana->type() == Qt::Popup || ventana->type() == Qt::ToolTip || EsCaja(ventana)) return;
-  // The window the window manager keeps it over has gone (the one a pick list or a box
-  // belonged to): over the window in use now.
-  if (!QGuiApplication::modalWindow() && (!duenaGestor_ || !duenaGestor_->isVisible())) TransitoriaDe(ventana);
+  // The window manager keeps it over the window in use, which rises at every click in it:
+  // its transient. A modal window in front keeps its own place (SeguirVentanaModal).
+  if (!QGuiApplication::modalWindow()) TransitoriaDe(ventana);
   if (enUso_ != ventana) {
     const auto antes = std::find_if(lugares_.begin(), lugares_.end(),
                                     [ventana](const LugarJunto& l) { return l.ventana == ventana; });
