@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPointer>
+#include <QMessageBox>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -47,6 +49,7 @@
 #include "platform/entorno.h"
 #include "platform/medidas_ventana.h"
 #include "platform/mensajes.h"
+#include "platform/ventanas.h"
 #include "shell/ayuda.h"
 #include "shell/barra_herramientas.h"
 #include "shell/registro_dialogos.h"
@@ -535,6 +538,75 @@ TEST_F(ManualAyuda, F1AbreLaVentanaDeAyudaEnSuPagina) {
   delete corte;
   ReiniciarServiciosMaestros();
   ReiniciarServiciosVentanasEditor();
+  DesconectarPartesPrograma();
+}
+
+// F1 in the box a menu entry opens with (its question, or what it shows before anything
+// else) opens that entry's section, as F1 in a window of its own would; a box of no such
+// entry opens the page of the window it speaks for.
+TEST_F(ManualAyuda, F1EnLaCajaConQueEmpiezaUnaEntrada) {
+  ConectarPartesPrograma();
+  Velmaraf* v = Arrancar();
+  ASSERT_NE(v, nullptr);
+  Presentacion().PresentacionTerminada = -1;  // no splash and no assistant at activation
+  v->show();
+  InstalarServiciosVentanas();
+  GuionUsuario::Desactivar();
+  // Each box that comes: F1 in it, what the help shows then, and the box left unanswered.
+  struct F1EnCajas : QObject {
+    QStringList vistas;
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if (auto* caja = qobject_cast<QMessageBox*>(o); caja && e->type() == QEvent::Show)
+        QMetaObject::invokeMethod(this, [this, c = QPointer<QMessageBox>(caja)] {
+          if (!c) return;
+          QTest::keyClick(c, Qt::Key_F1);
+          const VentanaAyuda* a = VentanaAyudaAbierta();
+          vistas << (a ? QFileInfo(a->PaginaActual()).fileName() + u'#' + a->SeccionActual() : QString());
+          // Closed again: the next entry starts from the main window alone.
+          CerrarVentanaAyuda();
+          c->reject();
+        }, Qt::QueuedConnection);
+      else if (auto* d = qobject_cast<QDialog*>(o); d && !caja && e->type() == QEvent::Show && d->isModal())
+        QMetaObject::invokeMethod(this, [this, d = QPointer<QDialog>(d)] {
+          if (!d) return;
+          vistas << QStringLiteral("diálogo ") + d->windowTitle();
+          d->reject();
+        }, Qt::QueuedConnection);
+      return QObject::eventFilter(o, e);
+    }
+  } cajas;
+  qApp->installEventFilter(&cajas);
+  // Every entry the help's table gives a section, each from the main window, where its menu is.
+  QStringList entradas;
+  QFile tabla(CarpetaAyuda() + QStringLiteral("contextos.txt"));
+  ASSERT_TRUE(tabla.open(QIODevice::ReadOnly));
+  for (const QString& linea : QString::fromUtf8(tabla.readAll()).split(u'\n'))
+    if (const QStringList c = linea.trimmed().split(u'|'); c.size() == 3 && c[1].startsWith(QStringLiteral("mnu")))
+      entradas << c[1];
+  ASSERT_GE(entradas.size(), 4);
+  for (const QString& entrada : entradas) {
+    SCOPED_TRACE(entrada.toStdString());
+    cajas.vistas.clear();
+    QApplication::setActiveWindow(v);
+    QApplication::processEvents();
+    v->EjecutarEntrada(entrada);
+    QApplication::processEvents();
+    ASSERT_FALSE(cajas.vistas.isEmpty()) << "no box";
+    const PaginaAyuda p = BuscarPaginaAyuda(0, entrada);
+    EXPECT_EQ(cajas.vistas.front().toStdString(), (QFileInfo(p.ruta).fileName() + u'#' + p.seccion).toStdString());
+    EXPECT_FALSE(p.seccion.isEmpty());
+  }
+  // Outside an entry: the main window's page.
+  cajas.vistas.clear();
+  QApplication::setActiveWindow(v);
+  QApplication::processEvents();
+  MsgBox(QStringLiteral("Un aviso"), Msg::Informacion);
+  ASSERT_EQ(cajas.vistas.size(), 1);
+  EXPECT_EQ(cajas.vistas.front(), QFileInfo(BuscarPaginaAyuda(1, QStringLiteral("Velmaraf")).ruta).fileName() + u'#' +
+                                      BuscarPaginaAyuda(1, QStringLiteral("Velmaraf")).seccion);
+  qApp->removeEventFilter(&cajas);
+  GuionUsuario::Activar();
+  CerrarVentanaAyuda();
   DesconectarPartesPrograma();
 }
 
