@@ -10,14 +10,18 @@
 #include <functional>
 
 #include "app/conexiones.h"
+#include "contracts/grabar_pago.h"
 #include "editor/dialogo_fecha.h"
 #include "kernel/disenos.h"
+#include "kernel/estado_ventanas.h"
 #include "kernel/indices_almacen.h"
 #include "kernel/registros.h"
 #include "kernel/rutas.h"
 #include "platform/ventanas.h"
 #include "shell/ventana_ayuda.h"
 #include "tests/pantalla/pantalla_x.h"
+#include "tests/documents/almacen_prueba.h"
+#include "tests/shell/lo_que_se_lee.h"
 #include "tests/shell/principal_apoyo.h"
 
 namespace velmara::prueba {
@@ -114,6 +118,50 @@ TEST_F(AyudaEncima, ClicsEnLaVentanaQueExplica) {
           << "the help went under \"" << qPrintable(w->windowTitle()) << "\": " << qPrintable(Pila());
       punto += QPoint(0, 60);
     }
+    CapturarPantalla(QStringLiteral("ayuda_encima_") + QString::fromLatin1(c.entrada));
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+  }
+}
+
+// Over a contract's and a payment's card, where the screen leaves no room beside it, F1 puts
+// the help over the lower left of its lines, clear of the figures of its foot (the advance,
+// the amortisation, the retentions and their sum) and of the rest it is read by.
+TEST_F(AyudaEncima, SobreContratosYPagosDejaSusCifrasALaVista) {
+  ASSERT_TRUE(x_.Valida());
+  Velmaraf* v = ArrancarEnPantalla();
+  ASSERT_NE(v, nullptr);
+  // A contract with an advance and a payment of it with amortisation and retentions.
+  ASSERT_TRUE(EscribirBytes(RutasAlmacen().RutaProveedores, NuevoProveedor("P1")));
+  ASSERT_TRUE(EscribirBytes(RutasAlmacen().RutaCentros, NuevoCentro("C1")));
+  ASSERT_TRUE(EscribirBytes(RutasAlmacen().RutaContratos, NuevoContrato("K1", "P1", {{"C1", "2", "500000"}}, "400000")));
+  ASSERT_TRUE(EscribirBytes(RutaPagosTipo(7), NuevoPago("PG0000001", "20240105", "K1", {{"C1", "1", "500000"}}, {},
+                                                         "100000", "50000")));
+  CargarIndicesAlmacen(false);
+  for (const auto& [entrada, codigo] : {std::pair{"mnuContratos", int(VentanaContratos)},
+                                        std::pair{"mnuPagosGenerales", int(VentanaPagosGenerales)}}) {
+    SCOPED_TRACE(entrada);
+    EstadoVentanas()[codigo] = {};
+    EstadoVentanas()[codigo].Modo = Vista::Ficha;
+    EstadoVentanas()[codigo].PrimerRegistro = EstadoVentanas()[codigo].RegistroActual = 1;
+    v->activateWindow();
+    // The contracts offer to bring the budget up to date first.
+    if (codigo == VentanaContratos) GuionUsuario::Responder(RespNo, QStringLiteral("Desea recalcular el presupuesto?"));
+    ASSERT_TRUE(v->EjecutarEntrada(QString::fromLatin1(entrada)));
+    QPointer<QWidget> w = VentanaTrabajoSuperior();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return x_.Sincronizar() && x_.Activa() == uint32_t(w->winId()); }, 5000));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w.data(), Qt::Key_F1);
+    VentanaAyuda* a = VentanaAyudaAbierta();
+    ASSERT_NE(a, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(a));
+    ASSERT_TRUE(x_.Sincronizar());
+    QApplication::processEvents();
+    EXPECT_EQ(CubiertasPorAyuda(w, a).join(QStringLiteral(", ")).toStdString(), "");
+    CapturarPantalla(QStringLiteral("ayuda_sobre_") + QString::fromLatin1(entrada));
+    CerrarVentanaAyuda();
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QApplication::processEvents();
