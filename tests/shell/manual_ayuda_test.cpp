@@ -14,6 +14,8 @@
 #include <QMenu>
 #include <QPointer>
 #include <QMessageBox>
+#include <QPainter>
+#include <QAbstractTextDocumentLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -374,6 +376,94 @@ TEST_F(ManualAyuda, LasFigurasCabenEnLaVentanaDeAyuda) {
   }
   EXPECT_GE(conFiguras, 2);
   EXPECT_GT(reducidas, 0);  // at 480 pixels the pictures of the windows are shown smaller
+}
+
+// At the least width of the help each picture shown smaller is painted as a smooth reduction
+// of the file's picture (not the file's picture squeezed as it is painted, which drops whole
+// columns of its letters: the inventory's "50 45 5" a blur); a click on it shows it at its own
+// size, the page scrolling sideways, and another click smaller again.
+TEST_F(ManualAyuda, LasFigurasReducidasSeLeen) {
+  VentanaAyuda a;
+  a.show();
+  a.resize(480, 600);
+  QTextBrowser* navegador = a.Navegador();
+  ASSERT_TRUE(a.MostrarPagina(CarpetaAyuda() + kPaginaTutor));
+  QApplication::processEvents();
+  QTextDocument* d = navegador->document();
+  struct Figura {
+    int posicion;
+    QSize dibujo;
+    QImage propia;
+  };
+  // The pictures of the page as laid out now: their place in the text, their size, the file's.
+  auto Figuras = [&] {
+    std::vector<Figura> r;
+    for (QTextBlock b = d->begin(); b.isValid(); b = b.next())
+      for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it)
+        if (const QTextFragment f = it.fragment(); f.charFormat().isImageFormat()) {
+          const QTextImageFormat formato = f.charFormat().toImageFormat();
+          r.push_back({f.position(), QSize(int(formato.width()), int(formato.height())),
+                       QImage(navegador->source().resolved(QUrl(formato.name())).toLocalFile())});
+        }
+    return r;
+  };
+  // What the page paints at a picture's place: from its left edge, its foot on the line's base.
+  auto Pintada = [&](const Figura& f) {
+    const QTextBlock b = d->findBlock(f.posicion);
+    d->documentLayout()->blockBoundingRect(b);  // laid out, wherever it is in the page
+    const QTextLine linea = b.layout()->lineForTextPosition(f.posicion - b.position());
+    const QPointF origen = b.layout()->position() + QPointF(linea.cursorToX(f.posicion - b.position()),
+                                                            linea.y() + linea.ascent() - f.dibujo.height());
+    QImage r(f.dibujo, QImage::Format_RGB32);
+    r.fill(Qt::white);
+    if (!linea.isValid()) return r;
+    QPainter p(&r);
+    p.translate(-origen);
+    d->drawContents(&p, QRectF(origen, f.dibujo));
+    return r;
+  };
+  int reducidas = 0;
+  for (const Figura& f : Figuras()) {
+    ASSERT_FALSE(f.propia.isNull());
+    if (f.dibujo.width() >= f.propia.width()) continue;
+    ++reducidas;
+    // Each pixel against the file's picture reduced by averaging the pixels it covers.
+    const QImage pintada = Pintada(f);
+    const QImage suave = f.propia.convertToFormat(QImage::Format_RGB32)
+                             .scaled(f.dibujo, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    double suma = 0;
+    for (int y = 0; y < suave.height(); ++y)
+      for (int x = 0; x < suave.width(); ++x) {
+        const QRgb p = pintada.pixel(x, y), q = suave.pixel(x, y);
+        suma += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+      }
+    EXPECT_LT(suma / (3.0 * suave.width() * suave.height()), 0.25) << f.posicion;
+  }
+  ASSERT_GT(reducidas, 0);
+  // Clicks on the first picture shown smaller.
+  const std::vector<Figura> antes = Figuras();
+  const auto primera = std::find_if(antes.begin(), antes.end(),
+                                    [](const Figura& f) { return f.dibujo.width() < f.propia.width(); });
+  QTextCursor c(d);
+  c.setPosition(primera->posicion);
+  navegador->setTextCursor(c);
+  navegador->ensureCursorVisible();
+  QApplication::processEvents();
+  const int lateral = navegador->horizontalScrollBar()->maximum();
+  auto Clic = [&] {
+    QTextCursor en(d);
+    en.setPosition(primera->posicion);
+    const QRect linea = navegador->cursorRect(en);
+    QTest::mouseClick(navegador->viewport(), Qt::LeftButton, {}, QPoint(linea.left() + 20, linea.bottom() - 10));
+    QApplication::processEvents();
+    for (const Figura& f : Figuras())
+      if (f.posicion == primera->posicion) return f.dibujo.width();
+    return 0;
+  };
+  EXPECT_EQ(Clic(), primera->propia.width());
+  EXPECT_GT(navegador->horizontalScrollBar()->maximum(), lateral);
+  EXPECT_EQ(Clic(), primera->dibujo.width());
+  EXPECT_EQ(navegador->horizontalScrollBar()->maximum(), lateral);
 }
 
 // The keys a page gives a menu entry or a button: right after its name ("<menu> (<tecla>)",
