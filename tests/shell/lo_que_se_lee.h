@@ -87,12 +87,15 @@ inline QStringList CubiertasPorAyuda(QWidget* w, const QWidget* ayuda) {
   if (const ReglaAyuda* regla = ReglaAyudaDe(*w)) {
     const QRect sobre = marco.intersected(Global(w, w->rect()));
     // Over a part narrower or lower than the help's least size, the help goes past it by
-    // what it lacks (a small screen's card or document).
+    // what it lacks (a small screen's card or document). Its frame counted as the program
+    // counts it when it places the help, before the window manager has framed it: the
+    // larger of the real one and the one it reckons with.
     QRect permitida = ParteParaAyuda(*w);
-    if (permitida.width() < marco.width())
+    const QSize conMarco = ayuda->size().grownBy(MarcoVentanaEstable(*ayuda)).expandedTo(marco.size());
+    if (permitida.width() < conMarco.width())
       permitida.setCoords(std::min(permitida.left(), marco.left()), permitida.top(),
                           std::max(permitida.right(), marco.right()), permitida.bottom());
-    if (permitida.height() < marco.height())
+    if (permitida.height() < conMarco.height())
       permitida.setCoords(permitida.left(), std::min(permitida.top(), marco.top()), permitida.right(),
                           std::max(permitida.bottom(), marco.bottom()));
     if (!sobre.isEmpty() && !permitida.contains(sobre)) {
