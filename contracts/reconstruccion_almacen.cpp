@@ -1,9 +1,11 @@
 #include "contracts/reconstruccion_almacen.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <condition_variable>
 #include <exception>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -428,8 +430,22 @@ ResultadoReconstruccion ReconstruirAlmacen(int modo, Progreso& avance) {
       if (img->Proveedores.existe) escrituras.Lanzar(img->Proveedores.ruta, img->Proveedores.datos, &proveedoresEscritos);
 
       // Everything is computed: write it beside the store and swap it in, under a window of
-      // its own (the files are many megabytes on a large store).
+      // its own (the files are many megabytes on a large store). Its bar moves with each
+      // write waited for, each step of the replacement, each index made again and each
+      // file of the image let go, and is full only once that is all done.
       avance.Mostrar(caption, TituloGrabacionReconstruccion());
+      int puesto = 0;
+      auto poner = [&avance, &puesto](int p) {
+        if (p <= puesto) return;
+        puesto = p;
+        avance.Paso(p);
+      };
+      // The share of the bar from `desde` to `hasta`, moved as a count of steps goes.
+      auto tramo = [&poner](int desde, int hasta) {
+        return [&poner, desde, hasta](int64_t hechos, int64_t total) {
+          poner(desde + int(total > 0 ? (hasta - desde) * std::min(hechos, total) / total : hasta - desde));
+        };
+      };
       std::vector<SalidaReemplazo> salidas;
       auto agregar = [&](const ArchivoImagen& a) {
         if (a.existe) salidas.push_back({a.ruta, &a.datos});
@@ -442,10 +458,10 @@ ResultadoReconstruccion ReconstruirAlmacen(int modo, Progreso& avance) {
       if (img->Contratos.existe) salidas.back().anticipada = pagos.Escrita(2);
       agregar(img->Proveedores);
       if (img->Proveedores.existe) salidas.back().anticipada = &proveedoresEscritos;
-      escrituras.Esperar();
-      avance.Paso(30);
+      escrituras.Esperar(tramo(0, 30));
+      poner(30);
       pagos.TerminarEscrituras();
-      avance.Paso(50);
+      poner(40);
       // The inventory copy is dated after every file it is compared with by date, which
       // are all written now: it never looks older than them.
       FecharAhora(&detalleEscrito);
@@ -466,14 +482,14 @@ ResultadoReconstruccion ReconstruirAlmacen(int modo, Progreso& avance) {
       std::vector<QString> restos, restosCreados;
       GuardarRestos(restosPendientes, &restos, &restosCreados);
       if (!ReemplazarArchivos(base, RutaDiarioReconstruccion(base), salidas, &PurgarTrabajo, &modoPurga, &fallo,
-                              &reemplazados)) {
+                              &reemplazados, tramo(40, 75))) {
         // Without its journal the replacement left every file as it was: so are the rests.
         // With it, the next opening finishes the job and the rests are needed.
         if (!ExisteArchivo(RutaDiarioReconstruccion(base)))
           for (const QString& c : restosCreados) BorrarArchivo(c);
         throw fallo;
       }
-      avance.Paso(80);
+      poner(75);
       resultado.restos = std::move(restos);
       // The store's indexes of the files rewritten (sorted documents and payments above
       // all) follow them, and know the files as they are now: each file's apart from the
@@ -491,12 +507,32 @@ ResultadoReconstruccion ReconstruirAlmacen(int modo, Progreso& avance) {
         std::erase_if(reindexar, [indice](const Reindexado& x) { return x.indice == indice; });
         reindexar.push_back({i, indice, largo});
       }
-      HacerEnParalelo(reindexar.size(), [&](size_t k) {
-        const Reindexado& x = reindexar[k];
-        IndexarImagen(salidas[x.salida].datos->Vista(), x.largo, x.indice);
-        x.indice->AnotarHuella(salidas[x.salida].destino);
-      });
-      avance.Paso(100);
+      HacerEnParaleloContando(
+          reindexar.size(),
+          [&](size_t k) {
+            const Reindexado& x = reindexar[k];
+            IndexarImagen(salidas[x.salida].datos->Vista(), x.largo, x.indice);
+            x.indice->AnotarHuella(salidas[x.salida].destino);
+          },
+          [indexados = tramo(75, 88), n = int64_t(reindexar.size())](size_t hechos) {
+            indexados(int64_t(hechos), n);
+          });
+      poner(88);
+      // The image, file by file, and the indexes of the replay go before the bar is full;
+      // the rest of the rebuild's memory goes as this block ends.
+      salidas.clear();
+      ArchivoImagen* const imagen[] = {&img->Insumos,      &img->Centros,       &img->Contratos,
+                                       &img->Proveedores,  &img->PagosGenerales, &img->PagosManoObra,
+                                       &img->Documentos[0], &img->Documentos[1], &img->Documentos[2],
+                                       &img->Documentos[3], &img->Documentos[4], &img->Documentos[5],
+                                       &img->Detalle,      &img->Imputaciones};
+      auto soltados = tramo(88, 99);
+      for (size_t k = 0; k < std::size(imagen); ++k) {
+        imagen[k]->datos = BytesArchivo();
+        soltados(int64_t(k + 1), int64_t(std::size(imagen)));
+      }
+      ctx.Indices = nullptr;
+      indices = IndicesImputacion();
     } catch (const FalloArchivo& f) {
       resultado.estado = ResultadoReconstruccion::Fallida;
       resultado.archivo = f.archivo;
@@ -510,6 +546,7 @@ ResultadoReconstruccion ReconstruirAlmacen(int modo, Progreso& avance) {
     } catch (const Cancelacion&) {
       resultado.estado = ResultadoReconstruccion::Cancelada;
     }
+    if (resultado.estado == ResultadoReconstruccion::Hecha) avance.Paso(100);
     avance.Cerrar();
   }
   Costeo().ReconstruccionEnCurso = false;

@@ -764,14 +764,22 @@ void ModeloEditor::DibujarCampoFicha(QPainter& p, int columna) {
 
 bool ModeloEditor::ValidarCeldaRedibujando(int columna, bool mostrarMensajes) {
   if (!Ganchos.ValidarCelda) return true;
-  if (ModoEditor == Vista::Tabla || CeldasEditor.empty()) return Ganchos.ValidarCelda(columna, mostrarMensajes);
+  bool ok = true;
+  RedibujandoLoQueCambie([&] { ok = Ganchos.ValidarCelda(columna, mostrarMensajes); });
+  return ok;
+}
+
+void ModeloEditor::RedibujandoLoQueCambie(const std::function<void()>& revision) {
+  if (ModoEditor == Vista::Tabla || CeldasEditor.empty()) {
+    revision();
+    return;
+  }
   const std::vector<std::string> antes = CeldasEditor[0];
-  const bool ok = Ganchos.ValidarCelda(columna, mostrarMensajes);
+  revision();
   // What the check wrote into other cells of the card shows at once.
   const std::vector<std::string>& despues = CeldasEditor[0];
   for (int c = 1; c <= NumColumnas() && size_t(c) <= despues.size() && size_t(c) <= antes.size(); ++c)
     if (despues[size_t(c - 1)] != antes[size_t(c - 1)]) DibujarCelda(1, c);
-  return ok;
 }
 
 // ---- Showing, refreshing, the edit box ----

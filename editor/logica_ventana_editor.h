@@ -15,6 +15,7 @@
 // Each window owns its editor (Editor()), so two windows edit side by side: a window
 // opened over another keeps its own file, page and cursor, and so does the one below.
 #pragma once
+#include <QRect>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -119,6 +120,15 @@ struct DescripcionVentanaEditor {
   // of its totals.
   enum class ParteAyuda { MitadDerecha, AbajoIzquierda };
   ParteAyuda LugarAyuda = ParteAyuda::MitadDerecha;
+  // The figures of a card's foot the window is read by beside its totals (a contract's
+  // advance, a payment's amortisation and retentions), each named, with its caption, in the
+  // card's measures for the editor's row height: the lower left the help may cover ends
+  // above them. None: it reaches the window's foot.
+  struct CifraPie {
+    QString Nombre;
+    QRect Lugar;
+  };
+  std::function<std::vector<CifraPie>(const ModeloEditor& editor)> CifrasPieFicha;
   int XNavegacion = 0;           // the navigation buttons' x; 0: none
   int YNavegacion = 62;          // and their top
   int XHerramientas = 120;

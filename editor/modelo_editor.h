@@ -268,6 +268,8 @@ class ModeloEditor : public EstadoEditor {
   // The family's check of a cell (Ganchos.ValidarCelda), the cells of the row it filled
   // or emptied redrawn on the card: true when it accepts (or there is none).
   bool ValidarCeldaRedibujando(int columna, bool mostrarMensajes);
+  // Runs a check of the family; on the card, the cells it filled or emptied are redrawn.
+  void RedibujandoLoQueCambie(const std::function<void()>& revision);
   // Card views: the information area right of the values (empty when no shown column is a
   // date or an amount), and the echo of column c whose value ends at x, on row y.
   QRect AreaEcoFicha() const;

@@ -63,7 +63,10 @@ TeclaTraducida TraducirTecla(const QKeyEvent& e) {
 void ModeloEditor::Almacenar() {
   if (NumColumnas() >= 1 && ColumnaActual >= 1 && ColumnaActual <= NumColumnas())
     GuardarCelda(ACp1252(Caja.Texto), RegistroActual, ColumnaActual);
-  if (Ganchos.CeldaGuardada && NumColumnas() >= 1) Ganchos.CeldaGuardada(RegistroActual, ColumnaActual);
+  // The family's check of the stored cell may fill others of the card (an insumo's proposed
+  // price and tax): they show at once.
+  if (Ganchos.CeldaGuardada && NumColumnas() >= 1)
+    RedibujandoLoQueCambie([this] { Ganchos.CeldaGuardada(RegistroActual, ColumnaActual); });
 }
 
 void ModeloEditor::RedibujarActual() { DibujarCelda(RegistroActual, ColumnaActual); }

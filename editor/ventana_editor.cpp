@@ -69,9 +69,19 @@ namespace {
 // payment (its data above and its totals in sight).
 QRect ParteAyudaEditor(const VentanaEditor& v) {
   const QSize tam = v.size();
-  if (v.Logica().Descripcion().LugarAyuda == DescripcionVentanaEditor::ParteAyuda::AbajoIzquierda)
-    return QRect(0, tam.height() * 2 / 5, tam.width() * 11 / 20, tam.height() - tam.height() * 2 / 5);
-  return QRect(tam.width() / 2, 0, tam.width() - tam.width() / 2, tam.height());
+  const DescripcionVentanaEditor& d = v.Logica().Descripcion();
+  if (d.LugarAyuda != DescripcionVentanaEditor::ParteAyuda::AbajoIzquierda)
+    return QRect(tam.width() / 2, 0, tam.width() - tam.width() / 2, tam.height());
+  QRect parte(0, tam.height() * 2 / 5, tam.width() * 11 / 20, tam.height() - tam.height() * 2 / 5);
+  // A card whose foot holds figures beside its totals (a contract's advance, a payment's
+  // amortisation and retentions): the part ends above them.
+  const ModeloEditor& e = v.Logica().Editor();
+  if (d.CifrasPieFicha && e.ModoEditor != Vista::Tabla) {
+    const QWidget* lienzo = const_cast<VentanaEditor&>(v).Vista()->Lienzo();
+    for (const DescripcionVentanaEditor::CifraPie& c : d.CifrasPieFicha(e))
+      parte.setBottom(std::min(parte.bottom(), lienzo->mapTo(&v, Ampliar(c.Lugar.topLeft(), e.EscalaVista)).y() - 1));
+  }
+  return parte;
 }
 [[maybe_unused]] const bool kReglaAyuda = RegistrarReglaAyuda<VentanaEditor>(
     "ventana de datos", "los campos de la ficha; los datos y los totales de un documento", &ParteAyudaEditor);

@@ -30,6 +30,27 @@ struct Cuadrilla::Ronda {
 
 void HacerEnParalelo(size_t cuantas, const std::function<void(size_t)>& tarea) { Cuadrilla::Una().Hacer(cuantas, tarea); }
 
+void HacerEnParaleloContando(size_t cuantas, const std::function<void(size_t)>& tarea,
+                             const std::function<void(size_t hechas)>& contar) {
+  if (!contar) return HacerEnParalelo(cuantas, tarea);
+  std::atomic<size_t> hechas{0};
+  size_t dichas = 0;
+  auto decir = [&] {
+    const size_t h = hechas.load(std::memory_order_relaxed);
+    if (h == dichas) return;
+    dichas = h;
+    contar(h);
+  };
+  Cuadrilla::Una().Hacer(
+      cuantas,
+      [&](size_t k) {
+        tarea(k);
+        hechas.fetch_add(1, std::memory_order_relaxed);
+      },
+      decir);
+  decir();
+}
+
 Cuadrilla& Cuadrilla::Una() {
   static Cuadrilla* c = new Cuadrilla(std::clamp(std::thread::hardware_concurrency(), 1u, unsigned(kHilosPorRonda)) - 1);
   return *c;

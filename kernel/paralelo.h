@@ -19,6 +19,11 @@ class Progreso;
 // lowest-numbered one). The tasks share nothing that any of them writes. A task may
 // itself call it. The threads are the process's Cuadrilla.
 void HacerEnParalelo(size_t cuantas, const std::function<void(size_t)>& tarea);
+// The same, and the caller's thread (the one that drives a progress window) is told how
+// many tasks have ended each time that count grows, while it works or waits. Without
+// `contar`, HacerEnParalelo.
+void HacerEnParaleloContando(size_t cuantas, const std::function<void(size_t)>& tarea,
+                             const std::function<void(size_t hechas)>& contar);
 
 // Threads kept for work spread over the cores: started with the crew, they wait for the
 // next round. Each round's tasks are taken one by one by the caller and by the threads

@@ -178,8 +178,9 @@ class Apartados {
 };
 
 // cortarTras > 0: stops after that many renames (the tests' kill during the renames),
-// through alCortar when given.
-bool AplicarPasos(const std::vector<Paso>& pasos, int cortarTras = 0, void (*alCortar)() = nullptr) {
+// through alCortar when given. `trasPaso`, when given, is called after each step.
+bool AplicarPasos(const std::vector<Paso>& pasos, int cortarTras = 0, void (*alCortar)() = nullptr,
+                  const std::function<void()>& trasPaso = {}) {
   bool ok = true;
   int renombres = 0;
   Apartados apartados;
@@ -198,6 +199,7 @@ bool AplicarPasos(const std::vector<Paso>& pasos, int cortarTras = 0, void (*alC
       apartados.Guardar(p.destino);
       ok = RenombrarSobre(QFile::encodeName(p.temporal), QFile::encodeName(p.destino)) == 0 && ok;
     }
+    if (trasPaso) trasPaso();
   }
   return ok;
 }
@@ -308,26 +310,29 @@ void EscriturasEnCurso::Lanzar(const QString& destino, const BytesArchivo& datos
   }
 }
 
-void EscriturasEnCurso::Esperar() {
-  for (std::thread& h : hilos_)
-    if (h.joinable()) h.join();
+void EscriturasEnCurso::Esperar(const std::function<void(size_t hechas, size_t total)>& trasUna) {
+  for (size_t k = 0; k < hilos_.size(); ++k) {
+    if (hilos_[k].joinable()) hilos_[k].join();
+    if (trasUna) trasUna(k + 1, hilos_.size());
+  }
   hilos_.clear();
 }
 
 bool ReemplazarArchivos(const QString& base, const QString& rutaDiario, const std::vector<SalidaReemplazo>& salidas,
                         void (*antesDeReemplazar)(void*), void* datos, FalloArchivo* fallo,
-                        std::vector<size_t>* reemplazados) {
+                        std::vector<size_t>* reemplazados, const AvanceReemplazo& avance) {
   return ReemplazarArchivos(
       base, rutaDiario, salidas,
       [&] {
         if (antesDeReemplazar) antesDeReemplazar(datos);
         return true;
       },
-      fallo, reemplazados);
+      fallo, reemplazados, avance);
 }
 
 bool ReemplazarArchivos(const QString& base, const QString& rutaDiario, const std::vector<SalidaReemplazo>& salidas,
-                        const std::function<bool()>& confirmar, FalloArchivo* fallo, std::vector<size_t>* reemplazados) {
+                        const std::function<bool()>& confirmar, FalloArchivo* fallo, std::vector<size_t>* reemplazados,
+                        const AvanceReemplazo& avance) {
   if (reemplazados) reemplazados->clear();
   std::vector<Paso> pasos;
   std::vector<int> abiertos;
@@ -389,10 +394,25 @@ bool ReemplazarArchivos(const QString& base, const QString& rutaDiario, const st
     else if (s.datos->SinCambios()) iguales[i] = 1;
     else comparar.push_back(i);
   }
-  HacerEnParalelo(comparar.size(), [&](size_t k) {
-    const size_t i = comparar[k];
-    iguales[i] = MismoContenido(salidas[i].destino, salidas[i].datos->Vista());
-  });
+  // The steps told: each comparison, then for each output its write, its flush and its
+  // rename (those it needs none of counted done at once), the journal and the confirmation.
+  const int64_t n = int64_t(salidas.size()), pasosTotales = int64_t(comparar.size()) + 3 * n + 2;
+  int64_t pasosHechos = 0;
+  auto avanzar = [&](int64_t mas) {
+    pasosHechos += mas;
+    if (avance && mas > 0) avance(std::min(pasosHechos, pasosTotales), pasosTotales);
+  };
+  // Counted by a parallel round from its start: each call the round's count so far.
+  auto contarRonda = [&] {
+    return [&, desde = pasosHechos](size_t hechas) { avanzar(desde + int64_t(hechas) - pasosHechos); };
+  };
+  HacerEnParaleloContando(
+      comparar.size(),
+      [&](size_t k) {
+        const size_t i = comparar[k];
+        iguales[i] = MismoContenido(salidas[i].destino, salidas[i].datos->Vista());
+      },
+      contarRonda());
   // The new files, numbered in order (the n-th write is the one a test makes fail), are
   // written side by side; the first failure in that order is the one told.
   struct Escritura {
@@ -424,7 +444,8 @@ bool ReemplazarArchivos(const QString& base, const QString& rutaDiario, const st
   std::stable_sort(orden.begin(), orden.end(), [&](size_t x, size_t y) {
     return salidas[escrituras[x].salida].datos->size() > salidas[escrituras[y].salida].datos->size();
   });
-  HacerEnParalelo(orden.size(), [&](size_t k) {
+  avanzar(n - int64_t(escrituras.size()));
+  HacerEnParaleloContando(orden.size(), [&](size_t k) {
     Escritura& e = escrituras[orden[k]];
     const SalidaReemplazo& s = salidas[e.salida];
     if (EscrituraAnticipada* a = e.anticipada) {
@@ -439,7 +460,7 @@ bool ReemplazarArchivos(const QString& base, const QString& rutaDiario, const st
     }
     if (e.fallar && control.AlCortar) control.AlCortar();
     e.ok = EscribirTemporal(s.destino, s.datos->Vista(), e.modo, e.fallar, &e.temporal, &e.fd, &e.codigo);
-  });
+  }, contarRonda());
   bool escrito = true;
   size_t siguiente = 0;
   for (size_t i = 0; i < salidas.size(); ++i) {
@@ -470,9 +491,13 @@ bool ReemplazarArchivos(const QString& base, const QString& rutaDiario, const st
   // Every new file on disk before the journal says they are complete: flushed side by
   // side (the disk takes several at once); the first failure in order is the one told.
   std::vector<int> errorSincronia(abiertos.size(), 0);
-  HacerEnParalelo(abiertos.size(), [&](size_t i) {
-    if (::fdatasync(abiertos[i]) != 0) errorSincronia[i] = errno ? errno : EIO;
-  });
+  avanzar(n - int64_t(abiertos.size()));
+  HacerEnParaleloContando(
+      abiertos.size(),
+      [&](size_t i) {
+        if (::fdatasync(abiertos[i]) != 0) errorSincronia[i] = errno ? errno : EIO;
+      },
+      contarRonda());
   bool sincronizado = true;
   for (size_t i = 0; i < abiertos.size(); ++i)
     if (errorSincronia[i] && sincronizado) {
@@ -500,6 +525,7 @@ bool ReemplazarArchivos(const QString& base, const QString& rutaDiario, const st
     deshacer();
     return false;
   }
+  avanzar(1);
   if (confirmar && !confirmar()) {
     // The save this one stands or falls with did not: nothing is replaced. The journal goes
     // first, so that no later opening renames what is left of it.
@@ -508,8 +534,9 @@ bool ReemplazarArchivos(const QString& base, const QString& rutaDiario, const st
     if (reemplazados) reemplazados->clear();
     return false;
   }
+  avanzar(1 + n - int64_t(pasos.size()));
   errno = 0;
-  const bool ok = AplicarPasos(pasos, control.CortarTrasRenombrar, control.AlCortar);
+  const bool ok = AplicarPasos(pasos, control.CortarTrasRenombrar, control.AlCortar, [&] { avanzar(1); });
   if (ok) BorrarArchivo(rutaDiario);
   else fallar(QFileInfo(base).absolutePath(), errno ? errno : EIO);
   return ok;

@@ -15,6 +15,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <thread>
@@ -87,7 +88,8 @@ class EscriturasEnCurso {
   EscriturasEnCurso& operator=(const EscriturasEnCurso&) = delete;
   ~EscriturasEnCurso() { Esperar(); }
   void Lanzar(const QString& destino, const BytesArchivo& datos, EscrituraAnticipada* e, bool siempre = false);
-  void Esperar();
+  // `trasUna`, when given, is told after each write waited for how many of how many are done.
+  void Esperar(const std::function<void(size_t hechas, size_t total)>& trasUna = {});
 
  private:
   std::vector<std::thread> hilos_;
@@ -108,10 +110,13 @@ struct SalidaReemplazo {
 // be null), when a new file could not be written; also when a rename failed after the
 // journal was written (the journal then finishes the replacement at the next opening;
 // *fallo names the folder of `base`). *reemplazados (may be null) receives the index in
-// `salidas` of every file replaced.
+// `salidas` of every file replaced. `avance`, when given, is told on the caller's thread
+// how many of a fixed count of steps are done (each file compared, written, flushed and
+// renamed, the journal, the confirmation), as they end.
+using AvanceReemplazo = std::function<void(int64_t hechos, int64_t total)>;
 bool ReemplazarArchivos(const QString& base, const QString& diario, const std::vector<SalidaReemplazo>& salidas,
                         void (*antesDeReemplazar)(void*), void* datos, FalloArchivo* fallo,
-                        std::vector<size_t>* reemplazados = nullptr);
+                        std::vector<size_t>* reemplazados = nullptr, const AvanceReemplazo& avance = {});
 
 // The same, with `confirmar` run once every new file and the journal are on disk and
 // before the renames: the moment another save that must stand or fall with this one (a
@@ -119,7 +124,7 @@ bool ReemplazarArchivos(const QString& base, const QString& diario, const std::v
 // and the new files go, every target stays as it was, and *fallo is left to the caller.
 bool ReemplazarArchivos(const QString& base, const QString& diario, const std::vector<SalidaReemplazo>& salidas,
                         const std::function<bool()>& confirmar, FalloArchivo* fallo,
-                        std::vector<size_t>* reemplazados = nullptr);
+                        std::vector<size_t>* reemplazados = nullptr, const AvanceReemplazo& avance = {});
 
 // Which files a replacement's journal may name: base + "." + one of the extensions in
 // the base's folder, or one of the other paths; removed only when the extension is one of

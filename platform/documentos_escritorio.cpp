@@ -280,6 +280,10 @@ bool AyudaDeLaVentanaDuena(QWidget* ventana) {
   return true;
 }
 
+void FijarAyudaDeLaVentanaDuena(QWidget* ventana) {
+  FijarTeclaAyuda(ventana, [ventana] { AyudaDeLaVentanaDuena(ventana); });
+}
+
 bool AyudaDelTitulo(QWidget* ventana, int contexto) {
   SembrarAyuda();  // the table is read before any page has been asked for
   if (!PaginaDeLaVentana(contexto, ventana->windowTitle()).ruta.isEmpty())

@@ -66,6 +66,9 @@ void FijarContextoAyuda(QWidget* ventana, int contexto);
 // of the window it speaks for (its parent's window), as F1 there opens it. False when it
 // has none.
 bool AyudaDeLaVentanaDuena(QWidget* ventana);
+// F1 in the window (a message or input box) opens AyudaDeLaVentanaDuena. Called once its
+// controls are made.
+void FijarAyudaDeLaVentanaDuena(QWidget* ventana);
 // The page the table gives the window's title (a file chooser is named after its command:
 // "Grabar Almacén"), else that of the window it speaks for, else the contents.
 bool AyudaDelTitulo(QWidget* ventana, int contexto = 0);

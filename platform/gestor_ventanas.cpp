@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QWidget>
+#include <QWindow>
 #include <cstdlib>
 #include <cstring>
 #include <xcb/xcb.h>
@@ -45,6 +46,17 @@ void EncimaDelPrograma(QWidget* ventana) {
     xcb_send_event(c, 0, raiz, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&e));
   }
+  xcb_flush(c);
+}
+
+void TransitoriaEnGestor(QWidget* ventana, QWindow* duena) {
+  if (!ventana || !duena || !ventana->isWindow() || QGuiApplication::platformName() != QLatin1String("xcb")) return;
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+  if (!c) return;
+  const xcb_window_t duenaX = xcb_window_t(duena->winId());
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(ventana->winId()), XCB_ATOM_WM_TRANSIENT_FOR,
+                      XCB_ATOM_WINDOW, 32, 1, &duenaX);
   xcb_flush(c);
 }
 

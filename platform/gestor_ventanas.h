@@ -4,6 +4,7 @@
 #include <cstdint>
 
 class QWidget;
+class QWindow;
 struct xcb_connection_t;
 
 namespace velmara {
@@ -16,6 +17,11 @@ namespace velmara {
 // blocks no window of the program. The window must be a dialog to the window manager: a tool
 // window is stacked below the other transients of a window the user raises.
 void EncimaDelPrograma(QWidget* ventana);
+
+// The window, shown, belongs now to `duena` for the window manager: its transient, which the
+// window manager keeps above that window whatever the user clicks in it (the toolkit tells
+// the window manager a window's owner only as it shows the window).
+void TransitoriaEnGestor(QWidget* ventana, QWindow* duena);
 
 // The X atom of that name on the connection (0 when the server gives none).
 uint32_t AtomoX(xcb_connection_t* conexion, const char* nombre);

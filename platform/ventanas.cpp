@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/documentos_escritorio.h"
 #include "platform/entorno.h"
 #include "platform/entorno_ventanas.h"
 #include "platform/mensajes.h"
@@ -202,6 +203,8 @@ std::unique_ptr<QMessageBox> CrearCajaMensaje(const QString& texto, int estilo, 
   if (escape) caja->setEscapeButton(escape);
   AnchoSegunLineas(*caja, texto, anchoPantalla);
   AnchoSegunTitulo(*caja);  // the box sizes itself to its text, the caption counted too
+  // F1: the help of the window it speaks for (the entry of the main window that asks).
+  FijarAyudaDeLaVentanaDuena(caja.get());
   return caja;
 }
 
@@ -231,6 +234,7 @@ class CajasQt final : public ServicioMensajes {
     caja.setCancelButtonText(QStringLiteral("Cancelar"));
     caja.sizeHint();  // makes its layout, which fixes its least and greatest size
     AnchoSegunTitulo(caja);
+    FijarAyudaDeLaVentanaDuena(&caja);
     const bool ok = caja.exec() == QDialog::Accepted;
     if (aceptado) *aceptado = ok;
     return ok ? caja.textValue() : QString();

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kernel/avance.h"
 #include "kernel/configuracion.h"
 #include "platform/confirmar_impresion.h"
 #include "platform/impresora.h"
@@ -91,6 +92,31 @@ void VistaPreviaPaginas(const std::vector<PaginaImpresa>& paginas, QWidget* padr
     DibujarPaginaImpresa(v.Pintor(), p);
     v.Mostrar();
   }
+}
+
+AvanceImpresionRegistros::AvanceImpresionRegistros(bool mostrar, double ultimoRegistro)
+    : mostrar_(mostrar), final_(ultimoRegistro) {
+  if (!mostrar_) return;
+  AvanceProceso().Mostrar(QStringLiteral(" Impresión de Documento(s)"), QStringLiteral("Imprimiendo..."));
+  AvanceProceso().Preparar(final_);
+}
+
+AvanceImpresionRegistros::~AvanceImpresionRegistros() {
+  if (mostrar_ && !oculta_) AvanceProceso().Ocultar();
+}
+
+void AvanceImpresionRegistros::Registro(int64_t numero) {
+  if (!mostrar_) return;
+  // Back on the screen, its caption and heading kept.
+  if (oculta_) AvanceProceso().Preparar(final_);
+  oculta_ = false;
+  AvanceProceso().Paso(double(numero));
+}
+
+void AvanceImpresionRegistros::VistaPrevia(const std::vector<PaginaImpresa>& paginas, QWidget* padre) {
+  if (mostrar_ && !oculta_) AvanceProceso().Ocultar();
+  oculta_ = true;
+  VistaPreviaPaginas(paginas, padre);
 }
 
 }  // namespace velmara

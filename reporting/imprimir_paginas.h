@@ -39,4 +39,26 @@ class TrabajoImpresion {
 // Each page in a preview window of its own, over `padre`.
 void VistaPreviaPaginas(const std::vector<PaginaImpresa>& paginas, QWidget* padre);
 
+// The progress of a print run of records (documents, contracts, payments): the window
+// " Impresión de Documento(s)" with "Imprimiendo..." over a scale of record numbers, unless
+// off (a window opened from a report). Up while a record is laid out and sent; hidden while
+// its preview is on the screen, where the user reads it and nothing is being done; hidden at
+// the end.
+class AvanceImpresionRegistros {
+ public:
+  AvanceImpresionRegistros(bool mostrar, double ultimoRegistro);
+  ~AvanceImpresionRegistros();
+  AvanceImpresionRegistros(const AvanceImpresionRegistros&) = delete;
+  AvanceImpresionRegistros& operator=(const AvanceImpresionRegistros&) = delete;
+  // The bar at the record visited now (up again after a preview).
+  void Registro(int64_t numero);
+  // The record's pages in the preview, the progress out of sight meanwhile.
+  void VistaPrevia(const std::vector<PaginaImpresa>& paginas, QWidget* padre);
+
+ private:
+  bool mostrar_;
+  double final_;
+  bool oculta_ = false;
+};
+
 }  // namespace velmara

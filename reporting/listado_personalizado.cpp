@@ -191,7 +191,8 @@ int ConstruirListadoGrilla(const PeticionListado& p, const ColumnasListado& c, c
   return listados;
 }
 
-void AutoajustarColumnasListado(int primera, int ultima, Cuadricula& g) {
+void AutoajustarColumnasListado(int primera, int ultima, Cuadricula& g,
+                                const std::function<void(int64_t hecho, int64_t total)>& avance) {
   const auto medidor = CrearMedidorPantalla({g.FontName(), g.FontSize(), g.FontBold(), false});
   // The grid draws a cell's text between a blank of whole pixels at each side, and its
   // column line takes the cell's last pixel: the width is counted in whole pixels so that
@@ -201,10 +202,14 @@ void AutoajustarColumnasListado(int primera, int ultima, Cuadricula& g) {
   // The header rows print bold: they are measured so, or paper would cut their last letter.
   const auto negrita = CrearMedidorPantalla({g.FontName(), g.FontSize(), true, false});
   g.IniciarLote();
-  for (int c = std::max(0, primera); c <= ultima && c < g.Cols(); ++c) {
+  const int desde = std::max(0, primera), hasta = std::min(ultima, g.Cols() - 1);
+  const int64_t total = int64_t(std::max(0, hasta - desde + 1)) * g.Rows();
+  for (int c = desde; c <= hasta; ++c) {
     double ancho = 0;
-    for (int f = 0; f < g.Rows(); ++f)
+    for (int f = 0; f < g.Rows(); ++f) {
       ancho = std::max(ancho, (f < g.FixedRows() ? *negrita : *medidor).AnchoTextoCp1252(g.TextoCelda(f, c)));
+      if (avance) avance(int64_t(c - desde) * g.Rows() + f + 1, total);
+    }
     g.ColWidth(c, int(std::ceil(ancho / px - 1e-9) + blancos + 1) * kTwipsPorPixel);
   }
   g.TerminarLote();

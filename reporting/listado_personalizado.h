@@ -5,6 +5,8 @@
 // reporting/ventana_listados.h.
 #pragma once
 #include <QString>
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/cuadricula.h"
@@ -66,8 +68,10 @@ int ConstruirListadoGrilla(const PeticionListado& p, const ColumnasListado& c, c
 std::vector<int> JerarquiaPropuesta(const ColumnasListado& c, int F, bool empezarConColumnaActual, int columnaActual);
 
 // Fits columns first..last (0-based) to their widest " text " in the grid's font,
-// header rows included, with no extra room.
-void AutoajustarColumnasListado(int primera, int ultima, Cuadricula& grilla);
+// header rows included, with no extra room. Every cell is measured: on a long list that
+// takes seconds, told to `avance` (when given) as cells measured out of the cells to measure.
+void AutoajustarColumnasListado(int primera, int ultima, Cuadricula& grilla,
+                                const std::function<void(int64_t hecho, int64_t total)>& avance = {});
 
 // Sorts the copy by all F fields in the hierarchy (sentido 1 ascending, 2 descending).
 bool OrdenarArchivoListado(const PeticionListado& p, const std::vector<int>& jerarquia, int sentido);

@@ -316,7 +316,11 @@ void VentanaInforme::Listar() {
   grilla_.FontSize(Impresion().TamanoFuenteListado > 0 ? Impresion().TamanoFuenteListado : 8);
   grilla_.FontBold(false);
   if (def_.AutoajusteSinFactor) {
-    AutoajustarColumnasListado(0, grilla_.Cols() - 1, grilla_);
+    AvancePorcentaje ajuste(avanceListado_);
+    std::function<void(int64_t, int64_t)> medidas;
+    if (avanceListado_)
+      medidas = [&](int64_t hecho, int64_t total) { ajuste.Poner(ParteRellenoListado * total + hecho, PartesListado * total); };
+    AutoajustarColumnasListado(0, grilla_.Cols() - 1, grilla_, medidas);
     if (Config().SombrasInformes != 0) AplicarEstilosCeldas(grilla_);
   } else if (def_.SinEstilosListado) {
     AutoajustarColumnasGrilla(0, grilla_.Cols() - 1, grilla_);

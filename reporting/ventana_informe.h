@@ -53,6 +53,7 @@ class QRadioButton;
 namespace velmara {
 
 class VistaCuadricula;
+class Progreso;
 
 // ---- Hooks ----------------------------------------------------------------------------------
 
@@ -131,6 +132,11 @@ class VentanaInforme : public QDialog {
   // The listing step: font of the listing's LST file, the window's own fill, autofit,
   // window size, rows shown, centred.
   void Listar();
+  // Where the next listings tell their progress (nullptr: nowhere). The window's own fill
+  // takes the bar to two thirds (ParteRellenoListado), the column fitting, which measures
+  // every cell, the last third.
+  void AvanceListado(Progreso* avance) { avanceListado_ = avance; }
+  static constexpr int ParteRellenoListado = 2, PartesListado = 3;
   // Button i (1-based) as a click: press look, then its action; the grid gets the focus.
   void PulsarBoton(int i);
   // Sort button of that mode; nothing when it is already active.
@@ -223,6 +229,7 @@ class VentanaInforme : public QDialog {
   VistaCuadricula* vista_ = nullptr;
   FranjaInforme* franja_ = nullptr;
   int filasMostradas_ = 0;
+  Progreso* avanceListado_ = nullptr;
   int vecesListado_ = 0;
   ColumnasTextoHoja columnasTexto_{0, 1};
   bool cerrada_ = false;

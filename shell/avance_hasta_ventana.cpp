@@ -45,8 +45,16 @@ void AvanceHastaVentana::Cerrar() {
 }
 
 void AvanceHastaVentana::HastaEnPantalla(QWidget* ventana) {
-  if (ventana && ventana->isVisible()) EsperarEnPantalla(ventana);
+  const QPointer<QWidget> v(ventana);
+  if (v && v->isVisible()) EsperarEnPantalla(v);
   Cerrar();
+  // The window manager gave it no keyboard while the progress window stood over the
+  // program, though the toolkit counts it active: the keys would go to the window it left
+  // active (the disabled main window, the help) and, once the list closes, nowhere.
+  if (v && v->isVisible()) {
+    v->raise();
+    v->activateWindow();
+  }
 }
 
 void EsperarEnPantalla(QWidget* ventana) {

@@ -25,7 +25,8 @@ class AvanceHastaVentana {
 
   // Closed now, the user's input given back: what follows (a box) speaks without it.
   void Cerrar();
-  // The result shown: closed once that window is on the screen, painted.
+  // The result shown: closed once that window is on the screen, painted; that window then
+  // takes the keyboard.
   void HastaEnPantalla(QWidget* ventana);
 
  private:

@@ -13,6 +13,7 @@
 #include <QTranslator>
 #include <QVBoxLayout>
 #include <set>
+#include <utility>
 
 #include "kernel/rutas_presupuesto.h"
 #include "kernel/almacen.h"
@@ -435,7 +436,14 @@ void Velmaraf::CrearAccionesPropias() {
   f1->setShortcut(QKeySequence(Qt::Key_F1));
   f1->setShortcutContext(Qt::WindowShortcut);
   ConectarOrdenSenal(f1, &QAction::triggered, f1->objectName(), [this] {
-    if (QAction* a = Entrada(QStringLiteral("mnuAyudaContenido")); a && a->isEnabled()) MostrarAyuda(1, objectName());
+    QAction* a = Entrada(QStringLiteral("mnuAyudaContenido"));
+    if (!a || !a->isEnabled()) return;
+    // Asked from the box a menu entry opens with (Purgar Informes, Borrar Saldos Iniciales):
+    // that entry's section.
+    if (!entradaEnCurso_.isEmpty() && !PaginaDeLaVentana(0, entradaEnCurso_).ruta.isEmpty())
+      MostrarAyuda(0, entradaEnCurso_);
+    else
+      MostrarAyuda(1, objectName());
   });
   addAction(f1);
   entradas_[f1->objectName()] = f1;
@@ -506,6 +514,11 @@ void Velmaraf::EjecutarOrden(const QString& nombre) {
   if (const int codigo = CodigoVentanaEntrada(nombre); codigo > 0) contexto.Leidos = ArchivosVentanaDatos(codigo);
   const OrdenEnCurso orden(nombre, contexto);
   if (!orden) return;
+  struct EnCurso {
+    QString& entrada;
+    QString antes;
+    ~EnCurso() { entrada = antes; }
+  } enCurso{entradaEnCurso_, std::exchange(entradaEnCurso_, nombre)};
   auto habilitar = [this](bool si) { HabilitarPrincipal(si); };
   if (auto it = OpcionesPrincipales().find(nombre); it != OpcionesPrincipales().end()) {
     AbrirOpcionMenu(it->second);

@@ -111,6 +111,8 @@ class Velmaraf : public QMainWindow {
   PanelDescriptivo* panel_ = nullptr;
   QLabel* estado_ = nullptr;
   QString fuentePantalla_;
+  // The menu entry running now (its question box may be up): F1 opens its section.
+  QString entradaEnCurso_;
 };
 
 }  // namespace velmara

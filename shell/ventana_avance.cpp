@@ -1,5 +1,6 @@
 #include "shell/ventana_avance.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -647,7 +648,11 @@ BloqueoEntradaAvance::~BloqueoEntradaAvance() {
     return;
   }
   // Input queued while the task ran is taken now, while the filter still swallows it (and
-  // the input still counts as held back for what runs meanwhile).
+  // the input still counts as held back for what runs meanwhile). The window system's queue
+  // keeps the input it was told to hold back until it is woken: a click held so would
+  // otherwise act later, when the next event of the window system comes (its window
+  // activated over the one the task opened at its end).
+  if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance()) d->wakeUp();
   QCoreApplication::processEvents();
   if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(Filtro());
   delete Filtro();

@@ -2,9 +2,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QBuffer>
 #include <QImage>
-#include <QImageReader>
 #include <QPixmap>
 #include <QTextList>
 #include <QTextBlock>
@@ -12,6 +10,9 @@
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QAbstractTextDocumentLayout>
+#include <QScrollBar>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -28,6 +29,7 @@
 
 #include "platform/documentos_escritorio.h"
 #include "platform/entorno_ventanas.h"
+#include "platform/gestor_ventanas.h"
 #include "platform/medidas_ventana.h"
 #include "platform/ventanas.h"
 #include "shell/barra_herramientas.h"
@@ -119,6 +121,8 @@ VentanaAyuda::VentanaAyuda(QWidget* padre)
   connect(navegador_, &QTextBrowser::backwardAvailable, atras_, &QPushButton::setEnabled);
   connect(navegador_, &QTextBrowser::forwardAvailable, adelante_, &QPushButton::setEnabled);
   connect(navegador_, &QTextBrowser::sourceChanged, this, [this] {
+    originales_.clear();
+    enteras_.clear();
     const QString titulo = navegador_->documentTitle();
     setWindowTitle(titulo.isEmpty() ? QStringLiteral("Ayuda de VELMARA") : titulo + QStringLiteral(" - Ayuda de VELMARA"));
     aviso_->clear();
@@ -179,19 +183,45 @@ bool VentanaAyuda::AbrirEnNavegador() {
 
 bool VentanaAyuda::eventFilter(QObject* objeto, QEvent* e) {
   if (objeto == navegador_->viewport() && e->type() == QEvent::Resize) AjustarFiguras();
+  // A click on a picture shown smaller shows it at its own size (the page scrolls sideways),
+  // another click smaller again.
+  if (objeto == navegador_->viewport() && e->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton &&
+      AlternarFigura(static_cast<QMouseEvent*>(e)->position().toPoint()))
+    return true;
   return QWidget::eventFilter(objeto, e);
 }
 
 namespace {
-// A picture's own size, from what the page loaded for it (the file's bytes or the image).
-QSize TamanoPropio(const QVariant& recurso) {
-  if (recurso.userType() == QMetaType::QImage) return recurso.value<QImage>().size();
-  if (recurso.userType() == QMetaType::QPixmap) return recurso.value<QPixmap>().size();
-  QByteArray bytes = recurso.toByteArray();
-  QBuffer b(&bytes);
-  return QImageReader(&b).size();
+// A picture as the page loaded it (the file's bytes or the image), in 32 bits: a smooth
+// reduction of a picture of few colours would otherwise only blend neighbours, dropping
+// strokes of its letters.
+QImage ImagenRecurso(const QVariant& recurso) {
+  QImage imagen;
+  if (recurso.userType() == QMetaType::QImage) imagen = recurso.value<QImage>();
+  else if (recurso.userType() == QMetaType::QPixmap) imagen = recurso.value<QPixmap>().toImage();
+  else imagen = QImage::fromData(recurso.toByteArray());
+  if (imagen.isNull()) return imagen;
+  return imagen.convertToFormat(imagen.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+}
+
+// A picture shown smaller is drawn from its own copy, named after the picture and its place
+// in the page: resized again, the copy is replaced rather than another one kept.
+constexpr QLatin1StringView kFiguraReducida("reducida");
+QUrl FiguraPropia(const QString& nombre) {
+  QUrl url(nombre);
+  url.setQuery(QString());
+  return url;
 }
 }  // namespace
+
+QImage VentanaAyuda::FiguraOriginal(const QUrl& propia) {
+  const QString clave = navegador_->source().resolved(propia).toString();
+  auto it = originales_.find(clave);
+  if (it == originales_.end())
+    it = originales_.insert(clave, ImagenRecurso(navegador_->document()->resource(QTextDocument::ImageResource, propia)));
+  return *it;
+}
 
 void VentanaAyuda::AjustarFiguras() {
   // Setting a picture's size lays the page out again, which may bring the scroll bar and a
@@ -213,9 +243,12 @@ void VentanaAyuda::AjustarFiguras() {
     for (QTextBlock::iterator it = bloque.begin(); !it.atEnd(); ++it)
       if (const QTextFragment f = it.fragment(); f.isValid() && f.charFormat().isImageFormat())
         figuras.push_back({bloque, f.position(), f.length(), f.charFormat().toImageFormat()});
-  for (Figura& f : figuras) {
+  for (std::size_t i = 0; i < figuras.size(); ++i) {
+    Figura& f = figuras[i];
     QTextImageFormat& figura = f.formato;
-    const QSize propio = TamanoPropio(documento->resource(QTextDocument::ImageResource, QUrl(figura.name())));
+    const QUrl propia = FiguraPropia(figura.name());
+    const QImage original = FiguraOriginal(propia);
+    const QSize propio = original.size();
     if (!propio.isValid() || propio.isEmpty()) continue;
     // The width the page leaves the picture's line: its paragraph's margins and indents, and
     // a list's, taken off.
@@ -224,17 +257,65 @@ void VentanaAyuda::AjustarFiguras() {
                     parrafo.indent() * documento->indentWidth();
     if (const QTextList* lista = f.bloque.textList()) sangria += lista->format().indent() * documento->indentWidth();
     const qreal cabe = std::floor(pagina - sangria) - 2;
-    const qreal ancho = std::min<qreal>(propio.width(), std::max<qreal>(1, cabe));
-    const qreal alto = std::round(ancho * propio.height() / propio.width());
-    if (figura.width() == ancho && figura.height() == alto) continue;
+    // One the user asked to see whole keeps its own size.
+    const bool entera = enteras_.contains(propia.toString());
+    const int ancho = entera ? propio.width() : int(std::min<qreal>(propio.width(), std::max<qreal>(1, cabe)));
+    const int alto = int(std::lround(qreal(ancho) * propio.height() / propio.width()));
+    // Shown smaller, it is drawn from a copy made smooth at that size, as it is (the page
+    // would squeeze the file's picture by dropping whole columns of its letters).
+    QUrl reducida(propia);
+    reducida.setQuery(kFiguraReducida + u'=' + QString::number(i));
+    const QString nombre = ancho < propio.width() ? reducida.toString() : propia.toString();
+    if (figura.width() == ancho && figura.height() == alto && figura.name() == nombre) continue;
+    if (ancho < propio.width())
+      // Kept by the name the page looks it up by: resolved against the page's own.
+      documento->addResource(
+          QTextDocument::ImageResource, documento->baseUrl().resolved(reducida),
+          QPixmap::fromImage(original.scaled(ancho, alto, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+    figura.setName(nombre);
     figura.setWidth(ancho);
     figura.setHeight(alto);
+    if (ancho < propio.width()) figura.setToolTip(QStringLiteral("Clic: ver la figura en su tamaño"));
+    else figura.setToolTip(entera ? QStringLiteral("Clic: ver la figura más pequeña") : QString());
     QTextCursor c(documento);
     c.setPosition(f.posicion);
     c.setPosition(f.posicion + f.largo, QTextCursor::KeepAnchor);
     c.setCharFormat(figura);
   }
   ajustandoFiguras_ = false;
+}
+
+bool VentanaAyuda::AlternarFigura(const QPoint& punto) {
+  // A picture in a link follows the link.
+  if (!navegador_->anchorAt(punto).isEmpty()) return false;
+  QTextDocument* documento = navegador_->document();
+  const QPoint enPagina = punto + QPoint(navegador_->horizontalScrollBar()->value(), navegador_->verticalScrollBar()->value());
+  const int hallada = documento->documentLayout()->hitTest(enPagina, Qt::FuzzyHit);
+  if (hallada < 0) return false;
+  // The position at the picture's left or right edge: the picture is the character after it
+  // or before it.
+  for (const int posicion : {hallada, hallada - 1}) {
+    if (posicion < 0) continue;
+    QTextCursor c(documento);
+    c.setPosition(posicion);
+    c.setPosition(posicion + 1, QTextCursor::KeepAnchor);
+    const QTextCharFormat formato = c.charFormat();
+    if (!formato.isImageFormat()) continue;
+    const QTextImageFormat figura = formato.toImageFormat();
+    // Where it stands on the screen: from its left edge, as wide and as high as it is drawn,
+    // its foot on the line's.
+    QTextCursor antes(documento);
+    antes.setPosition(posicion);
+    const QRect linea = navegador_->cursorRect(antes);
+    const QRect lugar(linea.left(), linea.bottom() + 1 - int(figura.height()), int(figura.width()), int(figura.height()));
+    if (!lugar.adjusted(-2, -2, 2, 2).contains(punto)) continue;
+    const QUrl propia = FiguraPropia(figura.name());
+    if (FiguraOriginal(propia).width() <= figura.width() && !enteras_.contains(propia.toString())) return false;
+    if (!enteras_.remove(propia.toString())) enteras_.insert(propia.toString());
+    AjustarFiguras();
+    return true;
+  }
+  return false;
 }
 
 bool VentanaAyuda::event(QEvent* e) {
@@ -336,14 +417,10 @@ void VentanaAyuda::TransitoriaDe(QWindow* duena) {
   if (!ventana || !duena || duena == ventana) return;
   ventana->setTransientParent(duena);
   if (!isVisible() || duena == duenaGestor_) return;
-  // The window manager reads a window's owner when it is shown: shown again at once, in its
-  // place, without taking the keyboard.
+  // Told to the window manager as it is, shown, and over that window at once.
   duenaGestor_ = duena;
-  const QRect lugar(pos(), size());
-  hide();
-  resize(lugar.size());
-  move(lugar.topLeft());
-  show();
+  TransitoriaEnGestor(this, duena);
+  raise();
 }
 
 void VentanaAyuda::CaberEnPantalla() {
@@ -374,9 +451,9 @@ void VentanaAyuda::SeguirVentanaEnUso(QWindow* ventana) {
   // Menus and lists that drop down come and go over everything, and so do the message and
   // input boxes, which stay in front of the help.
   if (ventana->type() == Qt::Popup || ventana->type() == Qt::ToolTip || EsCaja(ventana)) return;
-  // The window the window manager keeps it over has gone (the one a pick list or a box
-  // belonged to): over the window in use now.
-  if (!QGuiApplication::modalWindow() && (!duenaGestor_ || !duenaGestor_->isVisible())) TransitoriaDe(ventana);
+  // The window manager keeps it over the window in use, which rises at every click in it:
+  // its transient. A modal window in front keeps its own place (SeguirVentanaModal).
+  if (!QGuiApplication::modalWindow()) TransitoriaDe(ventana);
   if (enUso_ != ventana) {
     const auto antes = std::find_if(lugares_.begin(), lugares_.end(),
                                     [ventana](const LugarJunto& l) { return l.ventana == ventana; });

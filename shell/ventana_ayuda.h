@@ -2,7 +2,10 @@
 // the contents, back and forward, a search in the page, and "Abrir en el navegador", which
 // hands the page shown to the desktop's browser.
 #pragma once
+#include <QHash>
+#include <QImage>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 #include <QWindow>
 #include <vector>
@@ -30,9 +33,14 @@ class VentanaAyuda : public QWidget {
   QString SeccionActual() const;
   QTextBrowser* Navegador() const { return navegador_; }
   // Every picture of the page at its own size where the window's width leaves the room, else
-  // as wide as the page (its height in proportion), so that each one shows whole. Done when a
-  // page is shown and whenever the page's width changes.
+  // as wide as the page (its height in proportion), so that each one shows whole, from a copy
+  // made smooth at that size. Done when a page is shown and whenever the page's width
+  // changes. A picture the user clicked to see at its own size keeps it.
   void AjustarFiguras();
+  // A click at that point of the page: on a picture shown smaller, it is shown at its own size
+  // (the page scrolls sideways); on one shown so, smaller again. False when it is on no such
+  // picture (or on a link).
+  bool AlternarFigura(const QPoint& punto);
   QPushButton* BotonAtras() const { return atras_; }
   QPushButton* BotonAdelante() const { return adelante_; }
   // Keeps the help reachable while a modal window runs: it goes with the modal window in
@@ -90,6 +98,11 @@ class VentanaAyuda : public QWidget {
   QPointer<QWindow> sobre_;
   QRect lugarSobreParte_;  // where PonerJunto put it over a part it may cover (pos and size)
   bool ajustandoFiguras_ = false;
+  // The page's pictures as their files hold them, by their full name, and those the user
+  // asked to see at their own size.
+  QImage FiguraOriginal(const QUrl& propia);
+  QHash<QString, QImage> originales_;
+  QSet<QString> enteras_;
 };
 
 // Where the help goes over the part of a window it may cover (the main window's Menú

@@ -96,18 +96,19 @@ bool Verifica::Llenar() {
     RegistrarEstiloCelda(0, c, texto, fondo, true, 2);
   }
   // One row per record; with none, the one empty row under the headings.
-  // The reading of the rows takes the first half of the bar, the filling of the grid the other.
+  // Of the listing's share of the bar, the reading of the rows takes the first half, the
+  // filling of the grid the other.
   Progreso ninguno;
   Progreso& avance = avanceListado_ ? *avanceListado_ : ninguno;
   AvanceDentro lectura(avance);
-  lectura.Preparar(200);
+  lectura.Preparar(100.0 * 2 * PartesListado / ParteRellenoListado);  // its 100: a third of the bar
   const std::vector<std::vector<QString>> filas =
       propia_.Filas ? propia_.Filas(lectura) : std::vector<std::vector<QString>>{};
   g.Rows(std::max(2, int(filas.size()) + 1));
   AvancePorcentaje llenado(&avance);
   for (size_t r = 0; r < filas.size(); ++r) {
     for (int c = 0; c < g.Cols() && c < int(filas[r].size()); ++c) g.TextMatrix(int(r) + 1, c, filas[r][size_t(c)]);
-    llenado.Poner(int64_t(filas.size() + r + 1), int64_t(filas.size()) * 2);
+    llenado.Poner(int64_t(filas.size() + r + 1) * ParteRellenoListado, int64_t(filas.size()) * 2 * PartesListado);
   }
   g.Row(1);
   g.Col(0);

@@ -46,8 +46,6 @@ class Verifica : public VentanaInforme {
   void CargarVerifica();
   // Button 4: print or export with the work's name and the caption as titles.
   void ImprimirVerificacion();
-  // Where the next listing tells its progress (nullptr: nowhere).
-  void AvanceListado(Progreso* avance) { avanceListado_ = avance; }
 
  protected:
   bool TeclaPropia(QKeyEvent* e) override;
@@ -57,7 +55,6 @@ class Verifica : public VentanaInforme {
   static DefinicionInforme Definir(const DefinicionVerifica& d, Verifica* v);
   bool Llenar();
   DefinicionVerifica propia_;
-  Progreso* avanceListado_ = nullptr;
 };
 
 // Shows the window modeless over the disabled main window; its closing enables the main

@@ -98,6 +98,18 @@ const DisposicionFicha& DisposicionDe(FamiliaRegistro f) {
   return f == FamiliaRegistro::Contratos ? contratos : pagos;
 }
 
+std::vector<CajaPieFicha> CajasPieFicha(FamiliaRegistro f, int H) {
+  const DisposicionFicha& d = DisposicionDe(f);
+  // The boxes beside the captions of the picture, which begin at the lines' left edge.
+  constexpr int kXCaja = 242, kXTitulos = 38;
+  const int ancho = d.AnchoTotalRenglon + 1;
+  if (f == FamiliaRegistro::Contratos) return {{QStringLiteral("Anticipo"), QRect(kXCaja, H + 543, ancho, H), kXTitulos}};
+  return {{QStringLiteral("Amortización"), QRect(kXCaja, 542, ancho, H), kXTitulos},
+          {QStringLiteral("Retegarantías"), QRect(kXCaja, 542 + H, ancho, H), kXTitulos},
+          {QStringLiteral("su suma"), QRect(kXCaja, 544 + 2 * H, ancho, H), kXCaja},
+          {QStringLiteral("Anticipo"), QRect(d.XCajaAnticipo, d.YCajaAnticipo, d.AnchoCajaAnticipo, H - 1), d.XCajaAnticipo}};
+}
+
 DescripcionCampoRegistro DescripcionCodigoCampo(FamiliaRegistro f, int campo, const std::string& codigo) {
   DescripcionCampoRegistro d;
   const bool contratos = f == FamiliaRegistro::Contratos;
@@ -330,13 +342,13 @@ void VistaRegistro::DibujarTotalesFicha(QPainter& p) {
   // The totals panel and the boxes beside the advance.
   const QColor info = ColorDesdeValor(e_.ColorFondoInfo);
   p.fillRect(QRect(d.XTotalRenglon + 1, d.YTotales + 1, d.AnchoTotalRenglon - 1, 10 * H + 8), info);
-  const int xCaja = 242, finCaja = xCaja + d.AnchoTotalRenglon;
+  const std::vector<CajaPieFicha> pie = CajasPieFicha(familia_, H);
+  const int xCaja = pie.front().Caja.left(), finCaja = xCaja + d.AnchoTotalRenglon;
   const int xPanel = d.XTotalRenglon + 1, derecha = d.XTotalRenglon + d.AnchoTotalRenglon - 1;
-  if (contratos) {
-    p.fillRect(QRect(xCaja, H + 543, d.AnchoTotalRenglon + 1, H), info);
-  } else {
-    for (int y : {542, 542 + H, 544 + 2 * H}) p.fillRect(QRect(xCaja, y, d.AnchoTotalRenglon + 1, H), info);
-  }
+  // The boxes of the totals beside the panel (the payment's advance is its contract's, drawn
+  // with the contract).
+  for (const CajaPieFicha& c : pie)
+    if (c.Caja.left() == xCaja) p.fillRect(c.Caja, info);
   if (totales_.empty()) return;
   p.setPen(e_.ColorFondoInfo > 14099999 ? Qt::black : Qt::white);
   QString caja10, caja11;
@@ -345,10 +357,10 @@ void VistaRegistro::DibujarTotalesFicha(QPainter& p) {
     const QString t = Q(FormatearCifra(totales_[size_t(n - 1)], decimales));
     if (n == 10) {
       caja10 = t;
-      Cifra(xCaja, finCaja, contratos ? H + 543 : 542, t);
+      Cifra(xCaja, finCaja, pie[0].Caja.top(), t);
     } else if (n == 11 && !contratos) {
       caja11 = t;
-      Cifra(xCaja, finCaja, 542 + H, t);
+      Cifra(xCaja, finCaja, pie[1].Caja.top(), t);
     } else {
       Cifra(xPanel, derecha, d.YTotales + fila * (H + 1), t);
       ++fila;
@@ -358,7 +370,7 @@ void VistaRegistro::DibujarTotalesFicha(QPainter& p) {
     // Under the two boxes, their sum with the Total Neto, each as shown.
     const double s = ConvertirEnNumero(e_.TextoCelda(1, d.CampoTotalNeto)) + ConvertirEnNumero(caja10.toStdString()) +
                      ConvertirEnNumero(caja11.toStdString());
-    Cifra(xCaja, finCaja, 544 + 2 * H, Q(FormatearCifra(s, decimales)));
+    Cifra(xCaja, finCaja, pie[2].Caja.top(), Q(FormatearCifra(s, decimales)));
   }
 }
 

@@ -6,6 +6,7 @@
 // which columns each view shows, its defaults of a new record, its cell check, totals,
 // save and unload question, and the description boxes of coded fields.
 #pragma once
+#include <QRect>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -76,6 +77,19 @@ struct DisposicionFicha {
   std::vector<int> CamposImporte;
 };
 const DisposicionFicha& DisposicionDe(FamiliaRegistro f);
+
+// The figures of the card's foot, left of its totals panel, that the window is read by: the
+// contract's advance; the payment's amortisation and retentions, their sum with the net
+// total, and its contract's advance. Each box in the card's measures (rows `altoFila`
+// high) and where its caption begins on the card's picture (the box's own left when it has
+// none).
+struct CajaPieFicha {
+  QString Nombre;
+  QRect Caja;
+  int XTitulo = 0;
+  QRect ConTitulo() const { return QRect(QPoint(XTitulo, Caja.top()), Caja.bottomRight()); }
+};
+std::vector<CajaPieFicha> CajasPieFicha(FamiliaRegistro f, int altoFila);
 
 // What a window of the family draws over the editor's own card: the line totals and
 // the totals panel, the description boxes of coded fields, the Observaciones box and

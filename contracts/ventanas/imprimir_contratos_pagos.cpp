@@ -22,6 +22,7 @@
 #include "reporting/config_impresion.h"
 #include "reporting/dialogos_documento.h"
 #include "reporting/dibujo_paginas.h"
+#include "reporting/imprimir_paginas.h"
 
 namespace velmara {
 namespace {
@@ -34,22 +35,18 @@ void Imprimir(const QString& ruta, int posImpreso, const std::vector<int64_t>& n
     MsgBox(QStringLiteral("No hay impresora instalada!"), Msg::Exclamacion, QStringLiteral("Error de Impresión"));
     return;
   }
-  const bool avance = !VentanasDatos().AbiertoDesdeInforme;
-  if (avance) {
-    AvanceProceso().Mostrar(QStringLiteral(" Impresión de Documento(s)"), QStringLiteral("Imprimiendo..."));
-    AvanceProceso().Preparar(numeros.empty() ? 1 : double(numeros.back()));
-  }
+  AvanceImpresionRegistros avance(!VentanasDatos().AbiertoDesdeInforme, numeros.empty() ? 1 : double(numeros.back()));
   const HojaImpresion hoja = HojaImpresora(papel);
   QPrinter& impresora = ImpresoraSistema();
   std::optional<TrabajoImpresion> trabajo;
   if (papel) trabajo.emplace(impresora);
   for (int64_t n : numeros) {
-    if (avance) AvanceProceso().Paso(double(n));
+    avance.Registro(n);
     std::string reg;
     if (!LeerRegistro(ruta, RegContrato::Largo, n, &reg)) continue;
     const std::vector<PaginaImpresa> paginas = componer(reg, copias, hoja);
     if (!papel) {
-      VistaPreviaPaginas(paginas, padre);
+      avance.VistaPrevia(paginas, padre);
       continue;
     }
     if (!trabajo->Imprimir(paginas)) break;
@@ -64,7 +61,6 @@ void Imprimir(const QString& ruta, int posImpreso, const std::vector<int64_t>& n
     }
   }
   trabajo.reset();
-  if (avance) AvanceProceso().Ocultar();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "contracts/registros_contrato.h"
+#include "contracts/ventanas/editor_registro.h"
 #include "editor/escala_vista.h"
 #include "editor/lienzo_editor.h"
 #include "editor/navegacion.h"
@@ -92,6 +93,11 @@ DescripcionVentanaEditor DescripcionVentanaRegistro(FamiliaRegistro familia, int
   d.Area = AreaDe(familia, tipoPago);
   d.ContextoAyuda = contratos ? 58 : 21;
   d.LugarAyuda = DescripcionVentanaEditor::ParteAyuda::AbajoIzquierda;
+  d.CifrasPieFicha = [familia](const ModeloEditor& e) {
+    std::vector<DescripcionVentanaEditor::CifraPie> cifras;
+    for (const CajaPieFicha& c : CajasPieFicha(familia, e.AltoRenglon)) cifras.push_back({c.Nombre, c.ConTitulo()});
+    return cifras;
+  };
   // The navigation buttons in the toolbar's free place between "Grabar" and "Ordenar",
   // clear of the table's captions and of the card's boxes.
   d.XNavegacion = 446;

@@ -61,11 +61,7 @@ void ImprimirSeleccionDocumentos(SesionDocumento& s, int opcion, bool papel, int
     if (!ConfirmarDestinoImpresion(nullptr, ArchivoPdfConNombre(nombre))) return;
   }
   PunteroEspera espera;
-  const bool avance = !VentanasDatos().AbiertoDesdeInforme;
-  if (avance) {
-    AvanceProceso().Mostrar(QStringLiteral(" Impresión de Documento(s)"), QStringLiteral("Imprimiendo..."));
-    AvanceProceso().Preparar(double(r.Numeros.back()));
-  }
+  AvanceImpresionRegistros avance(!VentanasDatos().AbiertoDesdeInforme, double(r.Numeros.back()));
   const ServiciosDocumento& servicios = ServiciosDocumentos();
   const TablasImpresionDocumento tablas{servicios.RutaPuc ? servicios.RutaPuc() : QString(),
                                         servicios.RutaTiposIva ? servicios.RutaTiposIva() : QString()};
@@ -75,12 +71,12 @@ void ImprimirSeleccionDocumentos(SesionDocumento& s, int opcion, bool papel, int
   if (papel) trabajo.emplace(impresora);
   bool marcados = false;
   for (int64_t n : r.Numeros) {
-    if (avance) AvanceProceso().Paso(double(n));
+    avance.Registro(n);
     std::string reg = e.LeerRegistroEditor(int32_t(n));
     if (reg.size() < size_t(RegDocumento::Largo)) continue;
     const std::vector<PaginaImpresa> paginas = ComponerDocumento(reg, s.Opciones(), papel ? copias : 1, hoja, tablas);
     if (!papel) {
-      VistaPreviaPaginas(paginas, nullptr);
+      avance.VistaPrevia(paginas, nullptr);
       continue;
     }
     if (!trabajo->Imprimir(paginas)) break;
@@ -91,7 +87,6 @@ void ImprimirSeleccionDocumentos(SesionDocumento& s, int opcion, bool papel, int
     }
   }
   trabajo.reset();
-  if (avance) AvanceProceso().Ocultar();
   if (marcados) e.RefrescarEditor(-1);
 }
 

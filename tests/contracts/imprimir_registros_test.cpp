@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <functional>
 
+#include "contracts/grabar_pago.h"
 #include "contracts/pagos.h"
 #include "contracts/registros_contrato.h"
 #include "contracts/ventanas/imprimir_contratos_pagos.h"
@@ -28,6 +29,7 @@
 #include "platform/impresora.h"
 #include "platform/mensajes.h"
 #include "kernel/transaccion.h"
+#include "shell/ventana_avance.h"
 #include "tests/documents/almacen_prueba.h"
 #include "tests/documents/fotos.h"
 
@@ -174,6 +176,32 @@ TEST_F(Impresion, PdfConSusPaginasYMarcaDeImpreso) {
     if (bytes.compare(p, 12, "/Type /Pages") != 0) ++paginas;
   EXPECT_EQ(paginas, esperadas);
   EXPECT_EQ(LeerByte(Registro(RutasAlmacen().RutaContratos, RegContrato::Largo, 1), RegContrato::PosMarcaImpreso), 'X');
+}
+
+// The preview of each contract and payment of a run comes with no progress window on the
+// screen (the user reads it; nothing is being done); the bar moves to each record before.
+TEST_F(Impresion, LaVistaPreviaSinVentanaDeAvance) {
+  InstalarVentanaAvance();
+  for (const char* codigo : {"K1", "K2"}) Agregar(RutasAlmacen().RutaContratos, RegContrato::Largo, NuevoContrato(codigo, "P1", {}));
+  for (const char* codigo : {"G1", "G2"})
+    Agregar(RutaPagosTipo(7), RegPago::Largo, NuevoPago(codigo, "20240105", "K1", {{"C1", "1", "5"}}, {}, "", ""));
+  std::vector<bool> avanceALaVista;
+  std::vector<double> barra;
+  FijarGuionDialogos([&](QDialog& d) {
+    if (dynamic_cast<VPrinter*>(&d)) {
+      avanceALaVista.push_back(VentanaAvance().Visible());
+      barra.push_back(VentanaAvance().Avance());
+    } else {
+      ADD_FAILURE() << d.metaObject()->className();
+    }
+    d.reject();
+  });
+  ImprimirContratos({1, 2}, false, 1);
+  ImprimirPagos(7, {1, 2}, false, 1);
+  FijarGuionDialogos(nullptr);
+  EXPECT_EQ(avanceALaVista, std::vector<bool>(4, false));
+  EXPECT_EQ(barra, (std::vector<double>{1, 2, 1, 2}));
+  EXPECT_FALSE(VentanaAvance().Visible());
 }
 
 // The printed flag is written alone and checked: with each write failing in turn every

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <map>
 #include <sys/stat.h>
 #include <algorithm>
@@ -564,6 +565,60 @@ TEST_F(Reconstruccion, IndicesDelAlmacenSiguenLosArchivosOrdenados) {
   std::string s2 = NuevoDocumento("S2", "20240301", {{"A2", "4", "", "", ""}});
   EXPECT_FALSE(ImputarDocumento(s2, ModoAplicar, DocSolicitudes));
   EXPECT_EQ(Insumo(2, RegInsumo::Solicitudes), "9");
+}
+
+// The files of a folder the process holds mapped now (a store file the rebuild read).
+QStringList MapeadosDe(const QString& carpeta) {
+  QFile f(QStringLiteral("/proc/self/maps"));
+  QStringList r;
+  if (!f.open(QIODevice::ReadOnly)) return {QStringLiteral("/proc/self/maps no se lee")};
+  const QString raiz = QFileInfo(carpeta).canonicalFilePath() + u'/';
+  for (const QByteArray& linea : f.readAll().split('\n'))
+    if (const qsizetype i = linea.indexOf('/'); i >= 0 && QFile::decodeName(linea.mid(i)).startsWith(raiz))
+      r << QFile::decodeName(linea.mid(i));
+  return r;
+}
+
+// The saving stage of a rebuild as its progress window sees it: each value of its bar and,
+// when the bar is full, the store files the rebuild still holds mapped.
+struct AvanceGrabacion : Progreso {
+  explicit AvanceGrabacion(QString c) : carpeta(std::move(c)) {}
+  void Mostrar(const QString&, const QString& titulo) override { Titulo(titulo); }
+  void Titulo(const QString& titulo) override { enGrabacion = titulo == TituloGrabacionReconstruccion(); }
+  void Paso(double p) override {
+    if (!enGrabacion) return;
+    pasos.push_back(p);
+    if (p >= 100) mapeadosAlLlenar = MapeadosDe(carpeta);
+  }
+  QString carpeta;
+  bool enGrabacion = false;
+  std::vector<double> pasos;
+  QStringList mapeadosAlLlenar;
+};
+
+// On a store of several files, the saving stage moves its bar as it waits for each file
+// written meanwhile, replaces the files and lets the rebuild's image go, never by more
+// than a seventh of the bar at once; it is full only at the end, once the image of the
+// store is gone.
+TEST_F(Reconstruccion, GrabacionAvanzaPorPartesYSeLlenaAlTerminar) {
+  EscribirDocumentos(true);
+  EscribirPagos(true);
+  AvanceGrabacion avance(Datos());
+  ASSERT_TRUE(ReconstruirAlmacen(0, avance).Correcta());
+  const std::vector<double>& p = avance.pasos;
+  ASSERT_FALSE(p.empty());
+  std::string valores;
+  for (double v : p) valores += std::to_string(int(v)) + " ";
+  EXPECT_GE(p.size(), 12u) << valores;
+  EXPECT_EQ(p.back(), 100) << valores;
+  EXPECT_EQ(std::count(p.begin(), p.end(), 100.0), 1) << valores;
+  double antes = 0;
+  for (double v : p) {
+    EXPECT_GT(v, antes) << valores;
+    EXPECT_LE(v - antes, 100.0 / 7) << valores;
+    antes = v;
+  }
+  EXPECT_EQ(avance.mapeadosAlLlenar.join(u'\n').toStdString(), "");
 }
 
 // An insumo without opening balance takes its price from the linked budget's resource.

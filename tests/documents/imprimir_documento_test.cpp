@@ -35,6 +35,7 @@
 #include "reporting/imprimir_paginas.h"
 #include "shell/arranque.h"
 #include "shell/ciclo_almacen.h"
+#include "shell/ventana_avance.h"
 #include "tests/documents/almacen_prueba.h"
 #include "tests/documents/fotos.h"
 
@@ -408,6 +409,34 @@ TEST_F(ImpresionDocumentos, ComandoConVistaPreviaYLuegoPapel) {
   EXPECT_EQ(PaginasPdf(pdf), 1);
   EXPECT_EQ(LeerBytes(r.RutaEntradas), antes);
   Guardar(pdf);
+}
+
+// The preview of each document of a run comes with no progress window on the screen (the
+// user reads it; nothing is being done), and the progress comes back for the next document.
+TEST_F(ImpresionDocumentos, LaVistaPreviaSinVentanaDeAvance) {
+  InstalarVentanaAvance();
+  const TablaRutasAlmacen& r = RutasAlmacen();
+  for (const char* codigo : {"SDA000001", "SDA000002"})
+    Agregar(r.RutaSalidas, RegDocumento::Largo,
+            NuevoDocumento(codigo, "20240105", {{"A1", "2", "10", "000000012", ""}}, "", "E1"));
+  SesionDocumento& s = Abrir(DocSalidas, Vista::Ficha, 1);
+  std::vector<bool> avanceALaVista;
+  std::vector<double> barra;
+  FijarGuionDialogos([&](QDialog& d) {
+    if (dynamic_cast<VPrinter*>(&d)) {
+      avanceALaVista.push_back(VentanaAvance().Visible());
+      barra.push_back(VentanaAvance().Avance());
+    } else {
+      ADD_FAILURE() << d.metaObject()->className();
+    }
+    d.reject();
+  });
+  ImprimirSeleccionDocumentos(s, 3, false, 1);
+  FijarGuionDialogos(nullptr);
+  EXPECT_EQ(avanceALaVista, (std::vector<bool>{false, false}));
+  EXPECT_EQ(barra, (std::vector<double>{1, 2}));  // each document had the bar before its preview
+  EXPECT_EQ(AvanceRegistrado().Titulos, QStringList(QStringLiteral("Imprimiendo...")));
+  EXPECT_FALSE(VentanaAvance().Visible());
 }
 
 std::string Marcado(std::string r) {

@@ -400,6 +400,44 @@ TEST_F(VentanaDocumentoPrueba, ElMaestroDeUnaCeldaVuelveAlDocumento) {
   Cerrar(x);
 }
 
+// An insumo code typed on a line of an order or an entry: the unit value and the tax the
+// check proposes show at once on the card, as a whole redraw of it shows them, in the
+// creation and the "1 x 1" views, at small, middle and large sizes of letter, for the
+// administrator and for an operator who may see and change prices.
+TEST_F(VentanaDocumentoPrueba, ElPrecioYElImpuestoPropuestosSeVenAlTeclearElInsumo) {
+  EscribirBytes(RutasAlmacen().RutaOrdenes, NuevoDocumento("ODC000001", "20240105", {{"A2", "1", "4", "", ""}}, "", "P1"));
+  EscribirBytes(RutasAlmacen().RutaEntradas, NuevoDocumento("EDA000001", "20240105", {{"A2", "1", "4", "", ""}}, "", "P1"));
+  CargarIndicesAlmacen(false);
+  Config().IVAVigente = 19;
+  for (const int tipo : {DocOrdenes, DocEntradas})
+    for (const int vista : {Vista::Creacion, Vista::Ficha})
+      for (const int tamano : {9, 11, 14})
+        for (const bool operador : {false, true}) {
+          if (operador && tamano != 9) continue;  // the rights, not the size, make the difference
+          SCOPED_TRACE(testing::Message() << "tipo " << tipo << " vista " << vista << " tamaño " << tamano
+                                          << (operador ? " operador" : " administrador"));
+          Config().FuenteTamanoEdicion = tamano;
+          Permisos().NivelAcceso = operador ? -1 : 0;
+          Permisos().MatrizPermisos = {};
+          if (operador)
+            for (int d = 1; d <= NumeroDerechos; ++d) Permisos().MatrizPermisos[size_t(tipo + 1)][size_t(d)] = -1;
+          EstadoVentanas()[VentanaSolicitudes + tipo - 1] = {};
+          VentanaDocumento* w = DesdeMenu(tipo, vista);
+          ASSERT_NE(w, nullptr);
+          ModeloEditor& e = w->Logica().Editor();
+          ASSERT_EQ(e.ModoEditor, vista);
+          const int k = vista == Vista::Creacion ? 1 : 2;  // the first free line
+          Teclear(*w, ColumnaRenglon(k, 1), "A1");
+          EXPECT_FALSE(std::string(RecortarEspacios(e.CeldasEditor[0][size_t(ColumnaRenglon(k, 3) - 1)])).empty());
+          EXPECT_EQ(std::string(RecortarEspacios(e.CeldasEditor[0][size_t(ColumnaRenglon(k, 5) - 1)])), "19%");
+          const QImage tecleada = e.Lienzo;
+          e.RefrescarEditor(0);
+          EXPECT_TRUE(tecleada == e.Lienzo) << "the card drew less than it holds";
+          e.CambiosPendientes = false;
+          Cerrar(w);
+        }
+}
+
 // The card describes its codes and date, values each line of an order, totals it, and
 // stamps an annulled document; a requisition received from another store says so.
 TEST_F(VentanaDocumentoPrueba, LaFichaDescribeTotalizaYMarca) {

@@ -224,4 +224,43 @@ bool VistaX::Clic(const QPoint& punto) {
   return p.waitForFinished(kEsperaRespuesta) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
+bool VistaX::PuntoALaVista(uint32_t ventana, QPoint* punto, const QPoint& desde) {
+  const std::vector<uint32_t> pila = Pila();
+  const auto donde = std::find(pila.begin(), pila.end(), ventana);
+  if (donde == pila.end()) return false;
+  std::vector<QRect> encima;
+  for (auto w = donde + 1; w != pila.end(); ++w) encima.push_back(Marco(*w));
+  const QRect cliente = Cliente(ventana);
+  const QPoint inicio = desde.isNull() ? cliente.topLeft() + QPoint(4, 4) : desde;
+  for (int y = inicio.y(); y < cliente.bottom() - 2; y += 6)
+    for (int x = y == inicio.y() ? inicio.x() : cliente.left() + 4; x < cliente.right() - 2; x += 6) {
+      const QPoint p(x, y);
+      if (std::none_of(encima.begin(), encima.end(), [&](const QRect& r) { return r.contains(p); })) {
+        *punto = p;
+        return true;
+      }
+    }
+  return false;
+}
+
+bool VistaX::Teclear(const QString& teclas) {
+  QProcess p;
+  p.start(QStringLiteral("xdotool"), {QStringLiteral("key"), teclas});
+  return p.waitForFinished(kEsperaRespuesta) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+uint32_t VistaX::Activa() {
+  if (!conexion_) return 0;
+  const std::vector<uint32_t> a = Valores32(conexion_, raiz_, Atomo("_NET_ACTIVE_WINDOW"));
+  return a.empty() ? 0 : a.front();
+}
+
+uint32_t VistaX::Foco() {
+  if (!conexion_) return 0;
+  xcb_get_input_focus_reply_t* r = xcb_get_input_focus_reply(conexion_, xcb_get_input_focus(conexion_), nullptr);
+  const uint32_t f = r && r->focus != raiz_ ? r->focus : 0;
+  std::free(r);
+  return f;
+}
+
 }  // namespace velmara::prueba

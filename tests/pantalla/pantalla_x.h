@@ -62,8 +62,19 @@ class VistaX {
   bool Sincronizar();
   // Whether the window manager manages the display now (it names itself on the root window).
   bool HayGestor();
+  // A point of the window's client area that no window above it covers, in the stacking
+  // order now; false when it has none. With `desde`, the first such point from there on
+  // (rows first), in steps of 6 pixels.
+  bool PuntoALaVista(uint32_t ventana, QPoint* punto, const QPoint& desde = QPoint());
   // A click of the left button at that point of the screen, as a user makes it (xdotool).
   bool Clic(const QPoint& punto);
+  // Keys typed as a user types them, to the window that has the keyboard (xdotool's names:
+  // "Escape", "ctrl+g").
+  bool Teclear(const QString& teclas);
+  // The window the window manager says is active (0: none).
+  uint32_t Activa();
+  // The window the server sends the keys to (0: none, or the root window).
+  uint32_t Foco();
 
  private:
   uint32_t Atomo(const char* nombre);

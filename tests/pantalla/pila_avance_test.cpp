@@ -6,7 +6,10 @@
 // window), with the help open beside it and the program's questions answered in their real
 // boxes on the screen; once its progress window is up, each window of the program is clicked
 // in turn and the order the window manager stacks them in is read from the window system,
-// as the frame it gives the progress window at each stage is.
+// as the frame it gives the progress window at each stage is. A task whose result is a list
+// leaves the keyboard with that list, and the list gives it back to the main window as it
+// closes.
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
@@ -50,25 +53,6 @@ namespace velmara::prueba {
 namespace {
 
 constexpr int kRegistros = 40;
-
-// A point of the window's client area that no window above it covers, in the stacking
-// order given (bottom to top); false when it has none.
-bool PuntoALaVista(VistaX& x, uint32_t ventana, const std::vector<uint32_t>& pila, QPoint* punto) {
-  const auto donde = std::find(pila.begin(), pila.end(), ventana);
-  if (donde == pila.end()) return false;
-  std::vector<QRect> encima;
-  for (auto w = donde + 1; w != pila.end(); ++w) encima.push_back(x.Marco(*w));
-  const QRect cliente = x.Cliente(ventana);
-  for (int y = cliente.top() + 4; y < cliente.bottom() - 2; y += 6)
-    for (int px = cliente.left() + 4; px < cliente.right() - 2; px += 6) {
-      const QPoint p(px, y);
-      if (std::none_of(encima.begin(), encima.end(), [&](const QRect& r) { return r.contains(p); })) {
-        *punto = p;
-        return true;
-      }
-    }
-  return false;
-}
 
 // Passes the task's progress on to the progress window and watches it: at each stage its
 // frame as the window manager keeps it, its caption and its heading; at the first step with
@@ -178,7 +162,7 @@ class Testigo final : public Progreso {
     ventanas.push_back(VentanaPrincipal());
     for (const QWidget* w : ventanas) {
       QPoint punto;
-      if (!PuntoALaVista(x_, uint32_t(w->winId()), x_.Pila(), &punto)) {
+      if (!x_.PuntoALaVista(uint32_t(w->winId()), &punto)) {
         Fallo(QStringLiteral("sin un punto a la vista de \"") + w->windowTitle() + u'"');
         continue;
       }
@@ -409,6 +393,28 @@ TEST_F(PilaAvance, Reconstruir) {
   QuitarEnlacePresupuesto();
 }
 
+// The list a task opened has the keyboard once its progress window has gone, as the window
+// manager and the server see it: Esc closes it, and the main window then takes its keys
+// (Ctrl+G) without a click.
+void TecladoTrasLista(VistaX& x, QMainWindow& principal, QPointer<Verifica> lista) {
+  int teclas = 0;
+  QAction grabar(&principal);
+  grabar.setShortcut(QKeySequence(QStringLiteral("Ctrl+G")));
+  principal.addAction(&grabar);
+  QObject::connect(&grabar, &QAction::triggered, [&] { ++teclas; });
+  const uint32_t w = uint32_t(lista->winId());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return x.Sincronizar() && x.Activa() == w && x.Foco() == w; }, 5000))
+      << "the list is not the active window: " << qPrintable(x.Titulo(x.Activa()));
+  ASSERT_TRUE(x.Teclear(QStringLiteral("Escape")));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !lista || !lista->isVisible(); }, 5000)) << "Esc did not close the list";
+  if (lista && lista->isVisible()) lista->close();
+  const uint32_t p = uint32_t(principal.winId());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return x.Sincronizar() && x.Activa() == p && x.Foco() == p; }, 5000));
+  ASSERT_TRUE(x.Teclear(QStringLiteral("ctrl+g")));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return teclas > 0; }, 5000)) << "the main window took no key";
+  principal.removeAction(&grabar);
+}
+
 // As a window of what a task found first reaches the screen: the progress window up, the top
 // of the stack.
 class Estreno : public QObject {
@@ -432,7 +438,8 @@ class Estreno : public QObject {
 };
 
 // "Elementos Desvinculados", from the main window: the progress window stays up from the sort
-// until "Elementos sin Vínculo" is on the screen, above it as it appears.
+// until "Elementos sin Vínculo" is on the screen, above it as it appears; then the list has
+// the keyboard, and gives it back to the main window as Esc closes it.
 TEST_F(PilaAvance, ElementosDesvinculados) {
   ASSERT_TRUE(QDir().mkpath(Datos() + QStringLiteral("ppto")));
   const QString ppto = Datos() + QStringLiteral("ppto/OBRA");
@@ -446,10 +453,10 @@ TEST_F(PilaAvance, ElementosDesvinculados) {
   ASSERT_NE(v, nullptr);
   EXPECT_TRUE(estreno.visto);
   EXPECT_TRUE(estreno.arriba) << "the list reached the screen without the progress window above it";
-  v->close();
+  TecladoTrasLista(x_, principal_, v);
 }
 
-// "Verificar el Almacén" likewise, up to its list of what it found.
+// "Verificar el Almacén" likewise, up to its list of what it found and its keyboard.
 TEST_F(PilaAvance, VerificarAlmacen) {
   AgregarRegistro(RutasAlmacen().RutaSalidas, RegDocumento::Largo,
                   NuevoDocumento("X", "20240105", {{"ZZ", "1", "10", "C1", ""}}));
@@ -462,7 +469,7 @@ TEST_F(PilaAvance, VerificarAlmacen) {
   ASSERT_NE(v, nullptr);
   EXPECT_TRUE(estreno.visto);
   EXPECT_TRUE(estreno.arriba) << "the list reached the screen without the progress window above it";
-  v->close();
+  TecladoTrasLista(x_, principal_, v);
 }
 
 }  // namespace

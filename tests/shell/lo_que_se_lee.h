@@ -13,6 +13,10 @@
 #include <vector>
 
 #include "charts/ventana_graficos.h"
+#include "editor/escala_vista.h"
+#include "editor/lienzo_editor.h"
+#include "editor/logica_ventana_editor.h"
+#include "editor/ventana_editor.h"
 #include "platform/cuadricula_vista.h"
 #include "platform/medidas_ventana.h"
 #include "reporting/franja_informe.h"
@@ -24,7 +28,8 @@ namespace velmara::prueba {
 inline QRect Global(const QWidget* w, const QRect& r) { return QRect(w->mapToGlobal(r.topLeft()), r.size()); }
 
 // What a window is read by, which the help must leave in sight (global coordinates): a
-// report's strip, headings, rows and totals; a chart's tools and legend; the explorer's
+// report's strip, headings, rows and totals; a chart's tools and legend; the figures of a
+// contract's or a payment's card beside its totals panel; the explorer's
 // toolbar, tree of places, folders and store names; of any window with a rule for the help,
 // all but the part the rule lets it cover.
 inline std::vector<std::pair<QString, QRect>> LoQueSeLee(QWidget* w) {
@@ -48,6 +53,13 @@ inline std::vector<std::pair<QString, QRect>> LoQueSeLee(QWidget* w) {
                                       g.Leyenda.height() * sy)
                                    .toAlignedRect()));
     }
+  } else if (auto* datos = dynamic_cast<VentanaEditor*>(w)) {
+    // A card with figures at its foot beside its totals (a contract, a payment).
+    const DescripcionVentanaEditor& d = datos->Logica().Descripcion();
+    const ModeloEditor& e = datos->Logica().Editor();
+    if (d.CifrasPieFicha && e.ModoEditor != Vista::Tabla)
+      for (const DescripcionVentanaEditor::CifraPie& c : d.CifrasPieFicha(e))
+        r.emplace_back(c.Nombre, Global(datos->Vista()->Lienzo(), Ampliar(c.Lugar, e.EscalaVista)));
   } else if (auto* explorador = qobject_cast<VentanaExplorador*>(w)) {
     r.emplace_back(QStringLiteral("la barra"), Global(explorador->Boton(0)->parentWidget(),
                                                       explorador->Boton(0)->parentWidget()->rect()));
@@ -75,12 +87,15 @@ inline QStringList CubiertasPorAyuda(QWidget* w, const QWidget* ayuda) {
   if (const ReglaAyuda* regla = ReglaAyudaDe(*w)) {
     const QRect sobre = marco.intersected(Global(w, w->rect()));
     // Over a part narrower or lower than the help's least size, the help goes past it by
-    // what it lacks (a small screen's card or document).
+    // what it lacks (a small screen's card or document). Its frame counted as the program
+    // counts it when it places the help, before the window manager has framed it: the
+    // larger of the real one and the one it reckons with.
     QRect permitida = ParteParaAyuda(*w);
-    if (permitida.width() < marco.width())
+    const QSize conMarco = ayuda->size().grownBy(MarcoVentanaEstable(*ayuda)).expandedTo(marco.size());
+    if (permitida.width() < conMarco.width())
       permitida.setCoords(std::min(permitida.left(), marco.left()), permitida.top(),
                           std::max(permitida.right(), marco.right()), permitida.bottom());
-    if (permitida.height() < marco.height())
+    if (permitida.height() < conMarco.height())
       permitida.setCoords(permitida.left(), std::min(permitida.top(), marco.top()), permitida.right(),
                           std::max(permitida.bottom(), marco.bottom()));
     if (!sobre.isEmpty() && !permitida.contains(sobre)) {

@@ -97,6 +97,12 @@ TEST_F(ManualAyudaDialogos, F1AbreLaSeccionDeCadaDialogoYHerramienta) {
       {t, QStringLiteral("convertir"), [v] { return new Convertir(v); }},
       {d, QStringLiteral("imprimir"), [v] { return new PrnMsg(v); }},
       {d, QStringLiteral("imprimir"), [v] { return new frmRangoImprime(v); }},
+      // A document's, a contract's or a payment's preview.
+      {d, QStringLiteral("presentacion"), [v] {
+         auto* vista = new VPrinter(v);
+         vista->setWindowTitle(QStringLiteral("Presentación Preliminar"));
+         return vista;
+       }},
       {QStringLiteral("documentos.html"), QStringLiteral("cargar_centro"),
        [v] { return new CargarCentro(CentroCarga{}, {RecursoCentro{"R1", "I1", "Cemento", "MAT", "2", "kg"}}, v); }},
       {QStringLiteral("documentos.html"), QStringLiteral("recursos_zelto"), [v] { return new RecsBD({}, QString(), v); }},

@@ -12,6 +12,10 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPointer>
+#include <QMessageBox>
+#include <QPainter>
+#include <QAbstractTextDocumentLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -47,6 +51,7 @@
 #include "platform/entorno.h"
 #include "platform/medidas_ventana.h"
 #include "platform/mensajes.h"
+#include "platform/ventanas.h"
 #include "shell/ayuda.h"
 #include "shell/barra_herramientas.h"
 #include "shell/registro_dialogos.h"
@@ -373,6 +378,94 @@ TEST_F(ManualAyuda, LasFigurasCabenEnLaVentanaDeAyuda) {
   EXPECT_GT(reducidas, 0);  // at 480 pixels the pictures of the windows are shown smaller
 }
 
+// At the least width of the help each picture shown smaller is painted as a smooth reduction
+// of the file's picture (not the file's picture squeezed as it is painted, which drops whole
+// columns of its letters: the inventory's "50 45 5" a blur); a click on it shows it at its own
+// size, the page scrolling sideways, and another click smaller again.
+TEST_F(ManualAyuda, LasFigurasReducidasSeLeen) {
+  VentanaAyuda a;
+  a.show();
+  a.resize(480, 600);
+  QTextBrowser* navegador = a.Navegador();
+  ASSERT_TRUE(a.MostrarPagina(CarpetaAyuda() + kPaginaTutor));
+  QApplication::processEvents();
+  QTextDocument* d = navegador->document();
+  struct Figura {
+    int posicion;
+    QSize dibujo;
+    QImage propia;
+  };
+  // The pictures of the page as laid out now: their place in the text, their size, the file's.
+  auto Figuras = [&] {
+    std::vector<Figura> r;
+    for (QTextBlock b = d->begin(); b.isValid(); b = b.next())
+      for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it)
+        if (const QTextFragment f = it.fragment(); f.charFormat().isImageFormat()) {
+          const QTextImageFormat formato = f.charFormat().toImageFormat();
+          r.push_back({f.position(), QSize(int(formato.width()), int(formato.height())),
+                       QImage(navegador->source().resolved(QUrl(formato.name())).toLocalFile())});
+        }
+    return r;
+  };
+  // What the page paints at a picture's place: from its left edge, its foot on the line's base.
+  auto Pintada = [&](const Figura& f) {
+    const QTextBlock b = d->findBlock(f.posicion);
+    d->documentLayout()->blockBoundingRect(b);  // laid out, wherever it is in the page
+    const QTextLine linea = b.layout()->lineForTextPosition(f.posicion - b.position());
+    const QPointF origen = b.layout()->position() + QPointF(linea.cursorToX(f.posicion - b.position()),
+                                                            linea.y() + linea.ascent() - f.dibujo.height());
+    QImage r(f.dibujo, QImage::Format_RGB32);
+    r.fill(Qt::white);
+    if (!linea.isValid()) return r;
+    QPainter p(&r);
+    p.translate(-origen);
+    d->drawContents(&p, QRectF(origen, f.dibujo));
+    return r;
+  };
+  int reducidas = 0;
+  for (const Figura& f : Figuras()) {
+    ASSERT_FALSE(f.propia.isNull());
+    if (f.dibujo.width() >= f.propia.width()) continue;
+    ++reducidas;
+    // Each pixel against the file's picture reduced by averaging the pixels it covers.
+    const QImage pintada = Pintada(f);
+    const QImage suave = f.propia.convertToFormat(QImage::Format_RGB32)
+                             .scaled(f.dibujo, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    double suma = 0;
+    for (int y = 0; y < suave.height(); ++y)
+      for (int x = 0; x < suave.width(); ++x) {
+        const QRgb p = pintada.pixel(x, y), q = suave.pixel(x, y);
+        suma += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+      }
+    EXPECT_LT(suma / (3.0 * suave.width() * suave.height()), 0.25) << f.posicion;
+  }
+  ASSERT_GT(reducidas, 0);
+  // Clicks on the first picture shown smaller.
+  const std::vector<Figura> antes = Figuras();
+  const auto primera = std::find_if(antes.begin(), antes.end(),
+                                    [](const Figura& f) { return f.dibujo.width() < f.propia.width(); });
+  QTextCursor c(d);
+  c.setPosition(primera->posicion);
+  navegador->setTextCursor(c);
+  navegador->ensureCursorVisible();
+  QApplication::processEvents();
+  const int lateral = navegador->horizontalScrollBar()->maximum();
+  auto Clic = [&] {
+    QTextCursor en(d);
+    en.setPosition(primera->posicion);
+    const QRect linea = navegador->cursorRect(en);
+    QTest::mouseClick(navegador->viewport(), Qt::LeftButton, {}, QPoint(linea.left() + 20, linea.bottom() - 10));
+    QApplication::processEvents();
+    for (const Figura& f : Figuras())
+      if (f.posicion == primera->posicion) return f.dibujo.width();
+    return 0;
+  };
+  EXPECT_EQ(Clic(), primera->propia.width());
+  EXPECT_GT(navegador->horizontalScrollBar()->maximum(), lateral);
+  EXPECT_EQ(Clic(), primera->dibujo.width());
+  EXPECT_EQ(navegador->horizontalScrollBar()->maximum(), lateral);
+}
+
 // The keys a page gives a menu entry or a button: right after its name ("<menu> (<tecla>)",
 // "<menu>, con <tecla>") or in the next cell of its table row when that cell holds a key or
 // nothing (an empty cell: no key).
@@ -535,6 +628,75 @@ TEST_F(ManualAyuda, F1AbreLaVentanaDeAyudaEnSuPagina) {
   delete corte;
   ReiniciarServiciosMaestros();
   ReiniciarServiciosVentanasEditor();
+  DesconectarPartesPrograma();
+}
+
+// F1 in the box a menu entry opens with (its question, or what it shows before anything
+// else) opens that entry's section, as F1 in a window of its own would; a box of no such
+// entry opens the page of the window it speaks for.
+TEST_F(ManualAyuda, F1EnLaCajaConQueEmpiezaUnaEntrada) {
+  ConectarPartesPrograma();
+  Velmaraf* v = Arrancar();
+  ASSERT_NE(v, nullptr);
+  Presentacion().PresentacionTerminada = -1;  // no splash and no assistant at activation
+  v->show();
+  InstalarServiciosVentanas();
+  GuionUsuario::Desactivar();
+  // Each box that comes: F1 in it, what the help shows then, and the box left unanswered.
+  struct F1EnCajas : QObject {
+    QStringList vistas;
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if (auto* caja = qobject_cast<QMessageBox*>(o); caja && e->type() == QEvent::Show)
+        QMetaObject::invokeMethod(this, [this, c = QPointer<QMessageBox>(caja)] {
+          if (!c) return;
+          QTest::keyClick(c, Qt::Key_F1);
+          const VentanaAyuda* a = VentanaAyudaAbierta();
+          vistas << (a ? QFileInfo(a->PaginaActual()).fileName() + u'#' + a->SeccionActual() : QString());
+          // Closed again: the next entry starts from the main window alone.
+          CerrarVentanaAyuda();
+          c->reject();
+        }, Qt::QueuedConnection);
+      else if (auto* d = qobject_cast<QDialog*>(o); d && !caja && e->type() == QEvent::Show && d->isModal())
+        QMetaObject::invokeMethod(this, [this, d = QPointer<QDialog>(d)] {
+          if (!d) return;
+          vistas << QStringLiteral("diálogo ") + d->windowTitle();
+          d->reject();
+        }, Qt::QueuedConnection);
+      return QObject::eventFilter(o, e);
+    }
+  } cajas;
+  qApp->installEventFilter(&cajas);
+  // Every entry the help's table gives a section, each from the main window, where its menu is.
+  QStringList entradas;
+  QFile tabla(CarpetaAyuda() + QStringLiteral("contextos.txt"));
+  ASSERT_TRUE(tabla.open(QIODevice::ReadOnly));
+  for (const QString& linea : QString::fromUtf8(tabla.readAll()).split(u'\n'))
+    if (const QStringList c = linea.trimmed().split(u'|'); c.size() == 3 && c[1].startsWith(QStringLiteral("mnu")))
+      entradas << c[1];
+  ASSERT_GE(entradas.size(), 4);
+  for (const QString& entrada : entradas) {
+    SCOPED_TRACE(entrada.toStdString());
+    cajas.vistas.clear();
+    QApplication::setActiveWindow(v);
+    QApplication::processEvents();
+    v->EjecutarEntrada(entrada);
+    QApplication::processEvents();
+    ASSERT_FALSE(cajas.vistas.isEmpty()) << "no box";
+    const PaginaAyuda p = BuscarPaginaAyuda(0, entrada);
+    EXPECT_EQ(cajas.vistas.front().toStdString(), (QFileInfo(p.ruta).fileName() + u'#' + p.seccion).toStdString());
+    EXPECT_FALSE(p.seccion.isEmpty());
+  }
+  // Outside an entry: the main window's page.
+  cajas.vistas.clear();
+  QApplication::setActiveWindow(v);
+  QApplication::processEvents();
+  MsgBox(QStringLiteral("Un aviso"), Msg::Informacion);
+  ASSERT_EQ(cajas.vistas.size(), 1);
+  EXPECT_EQ(cajas.vistas.front(), QFileInfo(BuscarPaginaAyuda(1, QStringLiteral("Velmaraf")).ruta).fileName() + u'#' +
+                                      BuscarPaginaAyuda(1, QStringLiteral("Velmaraf")).seccion);
+  qApp->removeEventFilter(&cajas);
+  GuionUsuario::Activar();
+  CerrarVentanaAyuda();
   DesconectarPartesPrograma();
 }
 

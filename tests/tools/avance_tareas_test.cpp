@@ -128,6 +128,7 @@ class Testigo : public Progreso {
   }
   void Paso(double a) override {
     real_->Paso(a);
+    if (alPaso) alPaso(a);
     ++pasos;
     valores.insert(a);
     porTitulo[titulo].insert(a);
@@ -167,6 +168,7 @@ class Testigo : public Progreso {
   int pinturas = 0;
   int pinturasAlResponder = 0;
   std::function<void()> alMostrar;  // run as the window first shows
+  std::function<void(double)> alPaso;  // run at each step
   bool mostrada = false;
 
  private:
@@ -371,7 +373,7 @@ TEST_F(AvanceTareas, Verificar) {
 
 // "Elementos Desvinculados" on a store of hundreds of unlinked insumos: one progress window
 // from the sort until "Elementos sin Vínculo" is on the screen, the bar moving while the
-// elements are read and listed.
+// elements are read, listed and their columns fitted.
 TEST_F(AvanceTareas, ElementosDesvinculados) {
   ASSERT_TRUE(QDir().mkpath(Datos() + QStringLiteral("ppto")));
   const QString ppto = Datos() + QStringLiteral("ppto/OBRA");
@@ -383,11 +385,21 @@ TEST_F(AvanceTareas, ElementosDesvinculados) {
   CargarIndicesAlmacen(false);
   Estreno estreno;
   qApp->installEventFilter(&estreno);
+  // The steps made once every element is in the list's grid, short of the bar's end: the
+  // columns are fitted to their widest text then, every cell measured.
+  int conListaCompleta = 0;
+  testigo_->alPaso = [&](double a) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* x = qobject_cast<Verifica*>(w);
+          x && a < 100 && x->Grilla().Rows() == kRegistros + 2 && !x->Grilla().TextMatrix(kRegistros + 1, 0).isEmpty())
+        ++conListaCompleta;
+  };
   Verifica* v = nullptr;
   Correr({}, [&] { v = ClickDesvinculados(); });
   qApp->removeEventFilter(&estreno);
   ASSERT_NE(v, nullptr);
   EXPECT_EQ(v->Grilla().Rows(), kRegistros + 2);  // the headings, the insumos and the centre
+  EXPECT_GE(conListaCompleta, 10) << "the bar stood still while the columns were fitted";
   EXPECT_TRUE(estreno.pintada);
   EXPECT_TRUE(estreno.avanceAlMostrar && estreno.avanceAlPintar);
   EXPECT_GE(testigo_->porTitulo[QStringLiteral("Generando Informe...")].size(), 10u);
