@@ -202,10 +202,15 @@ ResultadoActualizacion EjecutarActualizacionPresupuesto(bool forzar, bool mostra
   return r;
 }
 
-bool RecalcularAntesDeUsar() {
-  const ResultadoActualizacion r = EjecutarActualizacionPresupuesto(true, true);
+namespace {
+// The refresh as a step of another command: false when it was refused or failed (told already).
+bool ActualizarSinFallo(bool forzar, bool mostrarAvance) {
+  const ResultadoActualizacion r = EjecutarActualizacionPresupuesto(forzar, mostrarAvance);
   return !r.danado && r.error.isEmpty() && r.rechazo.Vacio() && !OrdenRechazada();
 }
+}  // namespace
+
+bool RecalcularAntesDeUsar() { return ActualizarSinFallo(true, true); }
 
 void ClickRecalcularPresupuesto() {
   // A damaged budget is refused whole: its quantities are not offered either.
@@ -226,10 +231,7 @@ void RegistrarEnlacePresupuesto() {
     return true;
   };
   EnlacePresupuesto().CargarIndicesPresupuesto = AbrirIndicesPresupuesto;
-  Servicios().ActualizarPresupuestoVinculado = [](bool forzar, bool mostrarAvance) {
-    const ResultadoActualizacion r = EjecutarActualizacionPresupuesto(forzar, mostrarAvance);
-    return !r.danado && r.error.isEmpty() && r.rechazo.Vacio();
-  };
+  Servicios().ActualizarPresupuestoVinculado = ActualizarSinFallo;
   Servicios().ActualizarPresupuestoEnTarea = [](Progreso& avance) {
     EjecutarActualizacionPresupuesto(true, false, true, &avance);
   };
