@@ -14,6 +14,7 @@
 #include "kernel/transaccion.h"
 #include "platform/cp1252.h"
 #include "kernel/estado_proceso.h"
+#include "kernel/puerta.h"
 
 namespace velmara {
 namespace {
@@ -261,12 +262,20 @@ bool GrabarCabeceraAlmacen(TransaccionAlmacen& tx, ParteCabecera parte, std::fun
     const int64_t nuevo = int64_t(texto.size());
     if (!tx.Escribir(archivo, 0, texto) || (int64_t(antes.size()) > nuevo && !tx.Truncar(archivo, nuevo))) return false;
   }
+  // What is saved stays saved: a command refused after this puts back these values.
+  auto anotar = [escritas = LineasDeTexto(texto)] {
+    AnotarCabeceraGrabada([&](DatosCabecera& c, int& modificado) { ValoresDeLineas(escritas, c, modificado); });
+  };
   if (mezcla) {
-    *confirmada = [m = std::make_shared<Mezcla>(std::move(*mezcla))] { Aplicar(*m); };
+    *confirmada = [m = std::make_shared<Mezcla>(std::move(*mezcla)), anotar] {
+      Aplicar(*m);
+      anotar();
+    };
   } else {
-    *confirmada = [] {
+    *confirmada = [anotar] {
       DatosCabecera& c = CabeceraAlmacen();
       c.LineasLeidas = LineasDeValores(c, Almacen().AlmacenModificado);
+      anotar();
     };
   }
   return true;

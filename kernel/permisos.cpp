@@ -286,6 +286,12 @@ Aviso AvisoSinDerecho(int area, int derecho) {
     const QString nombre = area >= 1 && area <= NumeroAreas ? QString::fromUtf8(nombres[area]) : QString();
     return {QStringLiteral("Su nivel de acceso no le permite acceder a ") + nombre, Msg::Critico, {}};
   }
+  // The documents and payments tell it of their kind, as their own windows do.
+  if (area >= AreaSolicitudes && area <= AreaPagosManoObra) {
+    const char* accion = derecho == DerechoCrear ? "crear" : derecho == DerechoModificar ? "modificar" : "eliminar";
+    return {QStringLiteral("Su nivel de acceso no le permite %1 este tipo de Documento").arg(QLatin1String(accion)),
+            Msg::Informacion, {}};
+  }
   return {TextoSinDerechoMaestro(derecho), Msg::Informacion, {}};
 }
 

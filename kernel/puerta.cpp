@@ -179,7 +179,21 @@ RechazoPuerta RevisarDerechos(const OrdenPuerta& fila, const ContextoOrden& c) {
 }
 }  // namespace
 
+namespace {
+VigiaOrdenes& Vigia();
+}  // namespace
+
 RechazoPuerta RevisarOrden(const OrdenPuerta& fila, const ContextoOrden& c) {
+  // What the gate reads to judge a command is its own, not the reading of the command at work.
+  const SinJuicio sinJuicio;
+  struct Revisando {
+    Revisando() {
+      if (Vigia().AlRevisar) Vigia().AlRevisar(true);
+    }
+    ~Revisando() {
+      if (Vigia().AlRevisar) Vigia().AlRevisar(false);
+    }
+  } revisando;
   RechazoPuerta r;
   // 1. The store is still where it was opened.
   if (UsaAlmacen(fila) && !c.FueraDelAlmacen && !CabeceraAlmacenVigente()) {
@@ -325,12 +339,30 @@ void Empezar(const QString& clave, const OrdenPuerta* fila, const ContextoOrden&
   EnCurso().pila.push_back(std::move(a));
 }
 
+// What waits for no command to be at work, by name (the latest of each name).
+std::vector<std::pair<QString, std::function<void()>>>& Pendientes() {
+  static std::vector<std::pair<QString, std::function<void()>>> p;
+  return p;
+}
+
+void AcabarOrdenes() {
+  if (!EnCurso().pila.empty()) return;
+  while (!Pendientes().empty()) {
+    auto f = std::move(Pendientes().front().second);
+    Pendientes().erase(Pendientes().begin());
+    f();
+  }
+}
+
 void Terminar() {
   Obras& o = EnCurso();
   if (o.pila.empty()) return;
   if (Vigia().AlTerminar) Vigia().AlTerminar(o.pila.back()->clave, o.pila.back()->fila, o.pila.back()->contexto);
   std::unique_ptr<OrdenActiva> a = std::move(o.pila.back());
   o.pila.pop_back();
+  struct AlFinal {
+    ~AlFinal() { AcabarOrdenes(); }
+  } alFinal;
   if (!a->rechazada) return;
   // As it found them, unless the store it found is no longer the open one.
   EstadoAlmacen& e = Almacen();
@@ -393,6 +425,24 @@ bool OrdenRechazada() {
 }
 
 bool HayOrdenEnCurso() { return !EnCurso().pila.empty(); }
+
+void AnotarCabeceraGrabada(const std::function<void(DatosCabecera&, int&)>& aplicar) {
+  for (auto& a : EnCurso().pila) aplicar(a->cabecera, a->modificado);
+}
+
+void AlAcabarOrdenes(const QString& nombre, std::function<void()> f) {
+  if (EnCurso().pila.empty()) {
+    f();
+    return;
+  }
+  auto& p = Pendientes();
+  for (auto it = p.begin(); it != p.end(); ++it)
+    if (it->first == nombre) {
+      p.erase(it);
+      break;
+    }
+  p.emplace_back(nombre, std::move(f));
+}
 
 const OrdenPuerta* OrdenActual(ContextoOrden* contexto) {
   const Obras& o = EnCurso();
@@ -464,6 +514,7 @@ namespace {
 void ReiniciarOrdenes() {
   OlvidarOrdenesPreguntadas();
   EnCurso().pila.clear();
+  Pendientes().clear();
   EnCurso().libreRechazada = false;
   EnCurso().libre = {};
   EnCurso().diciendo = false;

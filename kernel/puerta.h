@@ -156,6 +156,14 @@ inline bool EjecutarOrden(const QString& clave, const std::function<void()>& acc
 // The row and context of the command at work now (the innermost), or null.
 const OrdenPuerta* OrdenActual(ContextoOrden* contexto = nullptr);
 bool HayOrdenEnCurso();
+// The store's header was saved while commands are at work: what a refusal of theirs puts
+// back of it is what was saved (`aplicar` gives the saved values to a header).
+struct DatosCabecera;
+void AnotarCabeceraGrabada(const std::function<void(DatosCabecera&, int& almacenModificado)>& aplicar);
+// `f` once no command is at work any more: now, or when the outermost one ends (after what a
+// refused one put back). For the program's own upkeep after a command (the main window's
+// menus), which is none of the command's reading.
+void AlAcabarOrdenes(const QString& nombre, std::function<void()> f);
 // Whether the command at work now was refused after it began (it then runs out without
 // asking, writing or opening anything more). False when none is at work.
 bool OrdenRechazada();
@@ -207,6 +215,9 @@ inline void MarcarOrden(QObject* objeto, const QString& clave) { objeto->setProp
 struct VigiaOrdenes {
   std::function<void(const QString& clave)> AlEmpezar;
   std::function<void(const QString& clave, const OrdenPuerta* fila, const ContextoOrden& c)> AlTerminar;
+  // Around the gate's own check of a row (true before, false after): what it reads then is
+  // the row's files, read by the gate for it.
+  std::function<void(bool)> AlRevisar;
 };
 void VigilarOrdenes(VigiaOrdenes vigia);
 

@@ -43,9 +43,9 @@ constexpr OrdenPuerta kOrdenes[] = {
     {"mnuImportarCuentasSalida", "CS", "CS"},
     // The budget imports: the store's files first; the budget chosen in their file dialog
     // passes the gate before their questions ("Zelto|...").
-    {"mnuImportarPresupuesto", "CAO ISU CEN CS CDI", "CAO ISU CEN CS CDI", "ACT APU FCP FRN ITM REC", "10:2 13:2"},
-    {"mnuImportarRecursos", "ISU", "ISU", "APU ITM REC", "10:2"},
-    {"mnuImportarItems", "CEN CS", "CEN CS", "ITM", "13:2"},
+    {"mnuImportarPresupuesto", "CAO ISU CEN CS CDI", "CAO ISU CEN CS CDI CON EDA EMP ODC PGR PRO SDA SOL TRA UNC UNN", PRESUPUESTO " IGR", "10:2 13:2"},
+    {"mnuImportarRecursos", "ISU", "ISU CEN", "ZLT APU ITM REC", "10:2"},
+    {"mnuImportarItems", "CEN CS", "CEN CS", "ZLT ITM", "13:2"},
     {"Zelto|Presupuesto elegido", "ISU CEN CS CAO CDI", "CON EDA EMP ODC PGR PRO SDA SOL TRA UNC UNN", PRESUPUESTO " IGR", "10:2 13:2"},
     {"Zelto|Recursos elegidos", "ISU", "", "ZLT REC APU ITM", "10:2"},
     {"Zelto|Items elegidos", "CEN CS", "", "ZLT ITM", "13:2"},
@@ -101,7 +101,7 @@ constexpr OrdenPuerta kOrdenes[] = {
     {"mnuFirmas", "", "FIR"},
 
     // ---- "Informes": built from the whole store into their work files ----
-    {"mnuInventario", "INV CAO", TODO_ALMACEN, "REC ZLT"},
+    {"mnuInventario", "INV CAO", TODO_ALMACEN, "REC ZLT APU"},
     {"opcInventario", "INV", TODO_ALMACEN},
     {"mnuResumenMovimiento", "INV MOV", TODO_ALMACEN},
     {"mnuExtractoMovimiento", "EXT CAO", TODO_ALMACEN},
@@ -132,7 +132,7 @@ constexpr OrdenPuerta kOrdenes[] = {
     {"mnuHistorialEntradas", "HED", TODO_ALMACEN},
     {"mnuHistorialPrecios", "HPR", TODO_ALMACEN},
     {"mnuHistorialTraslados", "IYT", TODO_ALMACEN},
-    {"mnuSalidasEquipos", "SDE CAO", TODO_ALMACEN, "ZLT REC APU"},
+    {"mnuSalidasEquipos", "SDE CAO", TODO_ALMACEN, "ZLT REC APU ITM"},
     {"mnuPlanillasGenerales", "FPG", TODO_ALMACEN},
     {"mnuPlanillasMO", "FPM", TODO_ALMACEN},
     // The budget comparisons: the store's records against the linked budget's.
@@ -163,11 +163,11 @@ constexpr OrdenPuerta kOrdenes[] = {
     {"mnuBackup", "", TODO_ALMACEN},
     {"mnuRestore", TODO_ALMACEN, TODO_ALMACEN},
     // The rebuild refreshes the linked budget's prices first.
-    {"mnuReconstruir", TODO_ALMACEN, TODO_ALMACEN, "ZLT REC APU"},
+    {"mnuReconstruir", TODO_ALMACEN, TODO_ALMACEN, "ZLT REC APU ITM"},
     {"mnuAdministarPLI", "PLI", "PLI ISU"},
     {"mnuAdministarPLO", "PLO", "PLO CEN"},
     {"mnuRecalcularZelto", "CAO CDI ISU", "ISU CEN", PRESUPUESTO " IGR"},
-    {"mnuVerificar", "VRF", TODO_ALMACEN, "REC"},
+    {"mnuVerificar", "VRF", TODO_ALMACEN, "REC APU"},
     {"mnuPurgarInformes", TRABAJO_INFORMES},
     {"mnuDesvinculados", "DSV", TODO_ALMACEN, "ZLT"},
     {"mnuGenerarFormatoMO", "", TODO_ALMACEN},

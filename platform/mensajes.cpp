@@ -190,6 +190,7 @@ void GuionUsuario::Limpiar() {
   ComprobarRespuestasUsadas();  // answers dropped unused would hide a question never asked
   Guion().mostrados.clear();
 }
+void GuionUsuario::OlvidarMostrados() { Guion().mostrados.clear(); }
 void GuionUsuario::Estricto(bool estricto) { Guion().estricto = estricto; }
 void GuionUsuario::SiATodo(bool si) { Guion().siATodo = si; }
 bool GuionUsuario::EsEstricto() { return Guion().estricto; }

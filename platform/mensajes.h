@@ -113,6 +113,7 @@ class GuionUsuario {
   static void Desactivar();
   static bool Activo();
   static void Limpiar();  // queue and record (strict: answers still queued are reported first)
+  static void OlvidarMostrados();  // the record only: the answers queued stay
 
   static void Estricto(bool estricto);
   static bool EsEstricto();

@@ -26,6 +26,7 @@
 #include "kernel/numeros.h"
 #include "kernel/pendientes_almacen.h"
 #include "kernel/permisos.h"
+#include "kernel/puerta.h"
 #include "kernel/pila_retorno.h"
 #include "kernel/restos.h"
 #include "kernel/rutas.h"
@@ -254,7 +255,11 @@ void ActualizarTituloPrincipal() {
 }
 
 void HabilitarMenusPrincipal() {
-  if (Velmaraf* v = Principal()) v->HabilitarMenus();
+  // The menus follow the store and its link once the command that changed them is over
+  // (and what a refused one changed is put back).
+  AlAcabarOrdenes(QStringLiteral("menus"), [] {
+    if (Velmaraf* v = Principal()) v->HabilitarMenus();
+  });
 }
 
 bool AlmacenLibreDeBloqueos(const QString& base) {

@@ -47,6 +47,10 @@ struct RegistroOrdenes::Estado {
         i += ssize_t(sizeof(struct inotify_event)) + ev->len;
         if (aparte > 0 || pila.empty() || ev->len == 0 || !(ev->mask & (kLectura | kEscritura))) continue;
         const QString ruta = carpetas.value(ev->wd) + QFile::decodeName(ev->name);
+        // VELMARA_REGISTRO=1: every file event and the command it goes to (to look into a row
+        // by hand).
+        if (qEnvironmentVariableIsSet("VELMARA_REGISTRO"))
+          qWarning("registro %s: %s", qPrintable(pila.back().clave), qPrintable(ruta));
         bool& escrito = pila.back().tocados[ruta];
         escrito = escrito || (ev->mask & kEscritura) != 0;
       }
@@ -118,6 +122,11 @@ RegistroOrdenes::RegistroOrdenes(const QStringList& carpetas) : e_(std::make_uni
                     const Estado::Marco m = std::move(e_->pila.back());
                     e_->pila.pop_back();
                     e_->Revisar(m, fila, c);
+                  },
+                  // The gate's own reading of a row's files, for the row it judges.
+                  [this](bool revisando) {
+                    e_->Vaciar();
+                    e_->aparte += revisando ? 1 : -1;
                   }});
 }
 

@@ -693,6 +693,8 @@ class ReglasPuerta : public EntornoPrincipal {
         MostrarEdicionEspecial(p, clave);
         if (QAction* a = p->Entrada(clave); a && Oculta(a)) {
           if (armar(x)) PasarPuerta(clave, x);
+          // Back in the program's loop, where a refusal met outside a command ends.
+          QApplication::processEvents();
           return;
         }
         if (!p->EntradaDisponible(clave)) p->FijarHabilitada(clave, true);
@@ -739,7 +741,7 @@ class ReglasPuerta : public EntornoPrincipal {
     std::map<QString, std::string> antes;
     bool corrido = false, puesta = false;
     // The header in memory as the command found it, and what a save of it would write.
-    std::string cabeceraAntes;
+    std::string cabeceraAntes, cabeceraEnLaFalla;
     // The second user works the whole way; the fault is put in place as root, the files
     // being the first user's.
     std::optional<SinPrivilegios> usuario;
@@ -749,20 +751,28 @@ class ReglasPuerta : public EntornoPrincipal {
     comoElla();
     std::map<QString, std::string> despues;
     std::vector<MensajeMostrado> mostrados;
+    // The header as the command left it (a driver may put its own fixture back afterwards).
+    std::optional<std::string> cabeceraTomada;
     auto tomar = [&] {
       mostrados = GuionUsuario::Mostrados();
+      cabeceraTomada = TextoCabeceraAlmacen();
       usuario.reset();
       despues = Archivos();
       comoElla();
     };
     auto poner = [&] {
+      if (qEnvironmentVariableIsSet("VELMARA_FILAS")) qWarning("falla puesta: %s", qPrintable(caso));
       usuario.reset();
       ApartadoDelRegistro([&] {
         aplicar();
         antes = Archivos(cierraAlmacen);
       });
+      // The header as it was when the fault came: what the command saved before it stays.
+      cabeceraEnLaFalla = TextoCabeceraAlmacen();
       comoElla();
-      GuionUsuario::Limpiar();
+      // What is told from the fault on; an answer the driver queued for a chooser still to
+      // come is kept.
+      GuionUsuario::OlvidarMostrados();
       puesta = true;
     };
     int preguntas = 0;
@@ -790,7 +800,7 @@ class ReglasPuerta : public EntornoPrincipal {
     if (TrasLaOrden()) std::exchange(TrasLaOrden(), nullptr)();
     GuionUsuario::FijarAlPreguntar(nullptr);
     GuionUsuario::SiATodo(false);
-    const std::string cabeceraDespues = TextoCabeceraAlmacen();
+    const std::string cabeceraDespues = cabeceraTomada ? *cabeceraTomada : TextoCabeceraAlmacen();
     GuionUsuario::Estricto(true);
     usuario.reset();
     // The fault taken back whatever the checks find, so that one row's failure does not
@@ -802,6 +812,8 @@ class ReglasPuerta : public EntornoPrincipal {
     // The boxes told, and the questions put after the fault: none but the one the fault was
     // put in place at (recorded as it is answered).
     std::vector<MensajeMostrado> cajas, preguntasTras;
+    if (qEnvironmentVariableIsSet("VELMARA_FILAS"))
+      for (const MensajeMostrado& m : mostrados) qWarning("mostrado %s: %s", qPrintable(m.clase), qPrintable(m.texto));
     for (const MensajeMostrado& m : mostrados)
       (m.clase == QLatin1String("MsgBox") && BotonesEstilo(m.estilo).size() == 1 ? cajas : preguntasTras).push_back(m);
     EXPECT_LE(preguntasTras.size(), pregunta > 0 ? 1u : 0u)
@@ -818,7 +830,7 @@ class ReglasPuerta : public EntornoPrincipal {
     EXPECT_TRUE(cambiados.isEmpty()) << cambiados.join(u'\n').toStdString();
     // What the command changed of the header in memory was put back: a save now would write
     // the same header (a store closed has another one).
-    if (!cierraAlmacen) EXPECT_EQ(cabeceraDespues, cabeceraAntes);
+    if (!cierraAlmacen && cabeceraDespues != cabeceraEnLaFalla) EXPECT_EQ(cabeceraDespues, cabeceraAntes);
     return true;
   }
 
