@@ -262,9 +262,16 @@ bool GrabarCabeceraAlmacen(TransaccionAlmacen& tx, ParteCabecera parte, std::fun
     const int64_t nuevo = int64_t(texto.size());
     if (!tx.Escribir(archivo, 0, texto) || (int64_t(antes.size()) > nuevo && !tx.Truncar(archivo, nuevo))) return false;
   }
-  // What is saved stays saved: a command refused after this puts back these values.
+  // What is saved stays saved: a command refused after this puts back these values (the
+  // lines written as memory holds them; a line another copy saved is not this command's).
   auto anotar = [escritas = LineasDeTexto(texto)] {
-    AnotarCabeceraGrabada([&](DatosCabecera& c, int& modificado) { ValoresDeLineas(escritas, c, modificado); });
+    const std::vector<std::string> propias = LineasDeValores(CabeceraAlmacen(), Almacen().AlmacenModificado);
+    AnotarCabeceraGrabada([&](DatosCabecera& c, int& modificado) {
+      std::vector<std::string> lineas = LineasDeValores(c, modificado);
+      for (size_t i = 0; i < lineas.size() && i < escritas.size() && i < propias.size(); ++i)
+        if (escritas[i] == propias[i]) lineas[i] = escritas[i];
+      ValoresDeLineas(lineas, c, modificado);
+    });
   };
   if (mezcla) {
     *confirmada = [m = std::make_shared<Mezcla>(std::move(*mezcla)), anotar] {

@@ -157,7 +157,8 @@ QString Entrada(const QString& pregunta, const QString& titulo, const QString& i
     GuionUsuario::Preguntando(QStringLiteral("InputBox"), pregunta);
     RespuestaGuion r{0, QString(), false, QString()};
     RespuestaGuion x;
-    if (TomarDeLaCola(QStringLiteral("InputBox"), pregunta, {RespAceptar, RespCancelar}, &x)) r = x;
+    if (g.cola.empty() && g.siATodo && !g.estricto) r = {RespAceptar, inicial, true, QString()};  // "Aceptar" to what it shows
+    else if (TomarDeLaCola(QStringLiteral("InputBox"), pregunta, {RespAceptar, RespCancelar}, &x)) r = x;
     g.mostrados.push_back({pregunta, Titulo(titulo), 0, r.aceptado ? RespAceptar : RespCancelar,
                            QStringLiteral("InputBox")});
     if (aceptado) *aceptado = r.aceptado;

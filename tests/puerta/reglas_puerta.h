@@ -757,7 +757,9 @@ class ReglasPuerta : public EntornoPrincipal {
       mostrados = GuionUsuario::Mostrados();
       cabeceraTomada = TextoCabeceraAlmacen();
       usuario.reset();
-      despues = Archivos();
+      // The program's work files that a store closing purges are left out before and after:
+      // the close comes once the program is back in its loop, before or after this.
+      despues = Archivos(cierraAlmacen);
       comoElla();
     };
     auto poner = [&] {
