@@ -498,7 +498,7 @@ constexpr OrdenPuerta kOrdenes[] = {
     {"Editor|Herramienta 4"},
     {"Editor|Herramienta 5"},
     {"Editor|Herramienta 6", "", "@propio @leidos"},
-    {"Editor|Herramienta 7", "", "@propio"},
+    {"Editor|Herramienta 7", "@propio LST", "@propio"},
     {"Editor|Herramienta 8"},
     {"Editor|Herramienta 9"},
     {"Editor|Herramienta 10"},

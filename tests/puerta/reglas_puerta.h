@@ -46,6 +46,7 @@
 #include "reporting/exportar_hoja.h"
 #include "reporting/franja_informe.h"
 #include "reporting/menus_informes.h"
+#include "reporting/ventana_listados.h"
 #include "reporting/ventana_informe.h"
 #include "shell/datos_generales.h"
 #include "shell/ventana_login.h"
@@ -633,7 +634,16 @@ class ReglasPuerta : public EntornoPrincipal {
     };
     for (int i : {0, 1, 2, 3, 6, 7, 12})
       c[QStringLiteral("Editor|Herramienta %1").arg(i)] =
-          EnVentana(i == 12 ? "mnuInsumos" : "mnuSalidas", [i](LogicaVentanaEditor& l) { l.ClickHerramienta(i); });
+          EnVentana(i == 12 ? "mnuInsumos" : "mnuSalidas", [i](LogicaVentanaEditor& l) {
+            // The listing a tool opens waits for its user: closed as soon as it shows.
+            QTimer cerrar;
+            cerrar.setInterval(0);
+            QObject::connect(&cerrar, &QTimer::timeout, [] {
+              if (auto* listado = dynamic_cast<Listados*>(QApplication::activeModalWidget())) listado->close();
+            });
+            cerrar.start();
+            l.ClickHerramienta(i);
+          });
     using C = ComandoEditor;
     const std::pair<const char*, C> comandos[] = {
         {"Buscar", C::Buscar},
@@ -832,7 +842,22 @@ class ReglasPuerta : public EntornoPrincipal {
     EXPECT_TRUE(cambiados.isEmpty()) << cambiados.join(u'\n').toStdString();
     // What the command changed of the header in memory was put back: a save now would write
     // the same header (a store closed has another one).
-    if (!cierraAlmacen && cabeceraDespues != cabeceraEnLaFalla) EXPECT_EQ(cabeceraDespues, cabeceraAntes);
+    // Line by line: each as the command found it, or as it stood when the fault came (what
+    // the command saved before the fault stays).
+    if (!cierraAlmacen && cabeceraDespues != cabeceraAntes) {
+      const QStringList a = QString::fromStdString(cabeceraAntes).split(QStringLiteral("\r\n"));
+      const QStringList f = QString::fromStdString(cabeceraEnLaFalla).split(QStringLiteral("\r\n"));
+      const QStringList d = QString::fromStdString(cabeceraDespues).split(QStringLiteral("\r\n"));
+      std::string t;
+      for (qsizetype i = 0; i < std::max({a.size(), f.size(), d.size()}); ++i) {
+        const QString x = a.value(i), y = f.value(i), z = d.value(i);
+        if (x != z && y != z)
+          t += "línea " + std::to_string(i + 1) + ": [" + x.toStdString() + "] [" + y.toStdString() + "] [" +
+               z.toStdString() + "]\n";
+      }
+      EXPECT_TRUE(t.empty()) << "header lines neither as the command found them nor as the fault did "
+                                "(at the command, at the fault, after):\n" << t;
+    }
     return true;
   }
 
