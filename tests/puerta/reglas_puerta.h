@@ -34,6 +34,7 @@
 #include "editor/modelo_ventana.h"
 #include "editor/ventana_lista.h"
 #include "editor/navegacion.h"
+#include "editor/teclas_editor.h"
 #include "kernel/archivos_trabajo.h"
 #include "kernel/bloqueos.h"
 #include "kernel/cabecera.h"
@@ -275,8 +276,12 @@ class ReglasPuerta : public EntornoPrincipal {
       GuionUsuario::Estricto(false);
       conducir(v, [&](const ContextoOrden&) {
         GuionUsuario::SiATodo(true);
-        GuionUsuario::FijarAlPreguntar([&](const QString& clase, const QString&) {
+        GuionUsuario::FijarAlPreguntar([&](const QString& clase, const QString& texto) {
           ++preguntas;
+          // VELMARA_MOMENTOS=1: each question of each row, the moments the walks put faults at.
+          if (qEnvironmentVariableIsSet("VELMARA_MOMENTOS"))
+            qWarning("momento %s | %d %s: %s", qPrintable(filaActual_), preguntas, qPrintable(clase),
+                     qPrintable(texto.simplified().left(90)));
           CerrarListaLuego(clase);
         });
         // The questions of the command only: not those of the windows closed after it.
@@ -582,6 +587,13 @@ class ReglasPuerta : public EntornoPrincipal {
         {"mnuConsumoEquivalente", "ConsEquiv|Elegir Insumos [Ctrl+Tab]"},
     };
     for (const auto& [entrada, clave] : propios) c[QString::fromUtf8(clave)] = EnInforme(entrada, QString::fromUtf8(clave));
+    // Consumption's "Generar Entradas y Salidas" (the dialog it opens turned down).
+    c[QStringLiteral("ConsEquiv|Generar Entradas y Salidas")] =
+        EnInforme("mnuConsumoEquivalente", QStringLiteral("ConsEquiv|Generar Entradas y Salidas"));
+    // The insumos' purge, by its keys in their window.
+    c[QStringLiteral("Insumos|Purgar Insumos [Ctrl+May+W]")] = EnVentana("mnuInsumos", [](LogicaVentanaEditor& l) {
+      if (l.Descripcion().TeclaPropia) l.Descripcion().TeclaPropia(l, 'W', Mayus::Ctrl | Mayus::Shift);
+    });
     // Consumption's "Generar Entradas y Salidas": the dialog it opens, its "Generar".
     c[QStringLiteral("GenerarEquiv|Generar")] =
         EnInforme("mnuConsumoEquivalente", QStringLiteral("ConsEquiv|Generar Entradas y Salidas"),
@@ -911,6 +923,7 @@ class ReglasPuerta : public EntornoPrincipal {
         if (comoSegunda) dos.emplace(Raiz(), Accesibles(), kUsuarioDos, mode_t(022));
         contexto = ContextoDe(v, conducir);
       }
+      filaActual_ = clave;
       probar(o, conducir, contexto, lugar);
     }
     EXPECT_TRUE(sinConductor.isEmpty()) << sinConductor.join(u'\n').toStdString();
@@ -923,6 +936,7 @@ class ReglasPuerta : public EntornoPrincipal {
 
   UsuariosDelGrupo usuarios_;
   gid_t gidObra_ = 0;
+  QString filaActual_;  // the row being walked
   std::optional<QByteArray> xdg_;
   std::map<QString, std::string> inicial_;
   std::unique_ptr<RegistroOrdenes> registro_;
