@@ -9,6 +9,7 @@
 //      writes) and unreadable (every one), two real users of one group sharing the store.
 //   3. Each budget file the row declares emptied while other files name its records, cut,
 //      with a control byte in a code, and unreadable.
+#include "kernel/permisos.h"
 #include "tests/puerta/reglas_puerta.h"
 
 namespace velmara::prueba {
@@ -182,6 +183,39 @@ TEST_P(ReglaPresupuesto, PresupuestoDanadoOIlegible) {
   }, GetParam(), kPartesPresupuesto);
 }
 INSTANTIATE_TEST_SUITE_P(Partes, ReglaPresupuesto, ::testing::Range(0, kPartesPresupuesto));
+
+// Rule 4: for each area a row names, an operator without its "Acceso general" (every other
+// right granted), then one without the right the command needs: refused in one box before
+// anything is asked, no file changed.
+class ReglaDerechos : public ReglasPuerta, public ::testing::WithParamInterface<int> {};
+constexpr int kPartesDerechos = 4;
+
+TEST_P(ReglaDerechos, OperadorSinElArea) {
+  Velmaraf* v = Preparar(false);
+  ASSERT_NE(v, nullptr);
+  auto conDerechos = [](const OrdenPuerta& o) { return *o.Derechos != '\0'; };
+  RecorrerFilas(v, false, conDerechos, [&](const OrdenPuerta& o, const Conductor& conducir, const ContextoOrden& c, int) {
+    const QString clave = QString::fromUtf8(o.Clave);
+    const auto derechos = DerechosOrden(o, c);
+    EXPECT_FALSE(derechos.empty()) << clave.toStdString() << ": no area in its context";
+    for (const auto& [area, derecho] : derechos) {
+      QList<int> quitados = {int(DerechoAccesoGeneral)};
+      if (derecho != DerechoAccesoGeneral) quitados << derecho;
+      for (const int quitado : quitados) {
+        const EstadoPermisos guardados = Permisos();
+        Probar(
+            v, conducir, clave + QStringLiteral(" / área %1 sin el derecho %2").arg(area).arg(quitado),
+            [&, area = area, quitado] {
+              Permisos().NivelAcceso = -1;
+              for (auto& fila : Permisos().MatrizPermisos) fila.fill(-1);
+              Permisos().MatrizPermisos[size_t(area)][size_t(quitado)] = 0;
+            },
+            [&] { Permisos() = guardados; }, QStringLiteral("VELMARA"), {QStringLiteral("Su nivel de acceso")});
+      }
+    }
+  }, GetParam(), kPartesDerechos);
+}
+INSTANTIATE_TEST_SUITE_P(Partes, ReglaDerechos, ::testing::Range(0, kPartesDerechos));
 
 // "Datos Generales" open while another copy renames its store (or renames it and saves
 // another store under its name): "Refrescar" with a budget typed, and "Aceptar" with a new

@@ -38,6 +38,7 @@
 #include "kernel/archivos_trabajo.h"
 #include "kernel/bloqueos.h"
 #include "kernel/cabecera.h"
+#include "kernel/permisos.h"
 #include "kernel/puerta.h"
 #include "kernel/rutas.h"
 #include "kernel/rutas_presupuesto.h"
@@ -537,6 +538,7 @@ class ReglasPuerta : public EntornoPrincipal {
         auto* w = new Ventana(p, VentanaPrincipal());
         ContextoOrden x;
         x.Propio << p.RutaVentana;
+        x.Area = AreaArchivoAlmacen(p.RutaVentana);
         if (armar(x)) w->ClickBoton(i);
         CerrarTodo();
       };
